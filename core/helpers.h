@@ -1,0 +1,24 @@
+// Little-endian values in files and buffers, allocation with the standard failure reports,
+// and CRC-32.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+int32_t WriteLe32ToFile(uint32_t value, FILE* file);
+int32_t ReadLe32FromFile(uint32_t* out, FILE* file);
+int32_t WriteLe16ToFile(uint16_t value, FILE* file);
+void StoreLe32(uint8_t* p, uint32_t value);
+uint32_t LoadLe32(const uint8_t* p);
+void StoreLe16(uint8_t* p, uint16_t value);
+uint16_t LoadLe16(const uint8_t* p);
+
+// Heap allocation; on failure reports "Error allocating memory!" and returns NULL.
+// A size of 0 still allocates one byte, so it never reports a false failure.
+void* AllocateOrReport(uint32_t size);
+// Heap allocation; on failure reports and ends the process with exit code 1.
+void* AllocateOrExit(uint32_t size);
+void FreeMemory(void* p);
+
+// Standard CRC-32 (as zlib's crc32): pass 0 to start, the previous result to continue.
+uint32_t CalcCrc32(uint32_t crc, const uint8_t* data, uint32_t length);

@@ -1,0 +1,116 @@
+// Native stand-in for the front end's driver functions.
+#include "support/driver_double.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "core/driver.h"
+
+namespace fs = std::filesystem;
+
+namespace driver_double {
+
+std::vector<std::string> LogMessages;
+std::vector<std::string> ErrorBoxes;
+
+namespace {
+struct TempBase {
+  std::string path;
+  TempBase() {
+    std::error_code ec;
+    fs::path root = fs::temp_directory_path(ec);
+    for (int i = 0;; i++) {
+      fs::path candidate = root / ("zelvar-test-" + std::to_string(std::rand()) + "-" + std::to_string(i));
+      if (fs::create_directory(candidate, ec)) {
+        path = candidate.string();
+        break;
+      }
+    }
+  }
+  ~TempBase() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+}  // namespace
+
+const std::string& BaseDir() {
+  static TempBase base;
+  return base.path;
+}
+
+void Reset() {
+  LogMessages.clear();
+  ErrorBoxes.clear();
+}
+
+}  // namespace driver_double
+
+int32_t EmulationSpeed = 0;
+int32_t SampleShift = 0;
+int32_t MacroInputReady = 0;
+uint8_t MacroInputPad1 = 0;
+uint8_t MacroInputPad2 = 0;
+
+FILE* ZELVD_OpenFile(const char* path, const char* mode) {
+  std::string p(path);
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  std::string m(mode);
+  if (m.find_first_of("wa") != std::string::npos) {
+    fs::path parent = fs::path(p).parent_path();
+    std::error_code ec;
+    if (!parent.empty()) fs::create_directories(parent, ec);
+  }
+  return std::fopen(p.c_str(), mode);
+}
+
+void ZELVD_LogMessage(const char* text) { driver_double::LogMessages.emplace_back(text); }
+void ZELVD_ShowErrorBox(const char* text) { driver_double::ErrorBoxes.emplace_back(text); }
+void ZELVD_SilenceSound() {}
+void ZELVD_SetSpeed(int) {}
+void ZELVD_ChangeVolume(int) {}
+
+static uint8_t PaletteEntries[256][3];
+void ZELVD_SetPaletteEntry(uint8_t index, uint8_t r, uint8_t g, uint8_t b) {
+  PaletteEntries[index][0] = r;
+  PaletteEntries[index][1] = g;
+  PaletteEntries[index][2] = b;
+}
+void ZELVD_GetPaletteEntry(uint8_t index, uint8_t* r, uint8_t* g, uint8_t* b) {
+  *r = PaletteEntries[index][0];
+  *g = PaletteEntries[index][1];
+  *b = PaletteEntries[index][2];
+}
+
+int ZELVD_GetStatusIcon() { return 0; }
+void ZELVD_BlitFrame(const uint8_t*) {}
+void ZELVD_ProcessWindowEvents() {}
+void ZELVD_RefreshPpuView(int) {}
+void ZELVD_ApplyInputDevices(GameDescription*) {}
+void ZELVD_BindInputBuffers() {}
+int ZELVD_SendNetData(const uint8_t*, uint32_t) { return 1; }
+int ZELVD_ReceiveNetData(uint8_t*, uint32_t) { return 0; }
+void ZELVD_CloseNetplay() {}
+void ZELVD_ShowNetplayText(const char*) {}
+void ZELVD_RunBasicBotFrame() {}
+void ZELVD_RunMacroFrame() {}
+void ZELVD_RecordMacroInput(uint8_t, uint8_t) {}
+void ZELVD_SaveMacroState(int) {}
+int ZELVD_LoadMacroState(int) { return -1; }
+void ZELVD_WriteAviFrame(const uint8_t*) {}
+void ZELVD_WriteAviAudio(const void*, int32_t) {}
+int ZELVD_IsAviRecording() { return 0; }
+void ZELVD_ToggleHideMenu() {}
+void ZELVD_PressTurbo() {}
+void ZELVD_ReleaseTurbo() {}
+void ZELVD_PromptSaveState() {}
+void ZELVD_PromptLoadState() {}
+void ZELVD_PromptRecordMovie() {}
+void ZELVD_PromptReplayMovie() {}
+void ZELVD_FlipStatusIcon() {}
+void ZELVD_ToggleSoundMute() {}
+void ZELVD_PromptRecordAvi() {}
+void ZELVD_StopAviRecording() {}
