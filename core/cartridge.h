@@ -64,6 +64,10 @@ enum : int32_t {
 // is left as it was.
 extern int32_t SuppressBatteryLoad;
 
+// Called before every CHR and nametable change: CatchUpPpu, so the part of the line the beam
+// has passed is drawn with the old banks. Tests put a counter here to watch the calls.
+extern void (*CatchUpBeforeMapping)();
+
 // Every CPU and CHR page := DummyPage; all chip slots unregistered. Page RAM flags and the
 // masks keep their values. First step of every loader.
 void UnmapAllPages();
