@@ -1,0 +1,59 @@
+// Driver functions and globals of front-end parts that later work builds. Each body is a
+// do-nothing stand-in so the program links; the work that builds the part replaces it.
+#include "core/driver.h"
+#include "drivers/common/settings.h"
+#include "drivers/windows/frontend.h"
+
+int32_t EmulationSpeed = 256;  // PLACEHOLDER(frame pacing): owned by the pacing code
+int32_t SampleShift = 0;       // PLACEHOLDER(sound output)
+int32_t MacroInputReady = 0;   // PLACEHOLDER(macro editor)
+uint8_t MacroInputPad1 = 0;
+uint8_t MacroInputPad2 = 0;
+
+int ZELVD_GetStatusIcon() { return StatusIcon; }
+void ZELVD_FlipStatusIcon() {
+  StatusIcon = StatusIcon ? 0 : 1;
+  // PLACEHOLDER(main window): UpdateMenuChecks() once the menus exist.
+}
+
+void ZELVD_ProcessWindowEvents() {
+  // PLACEHOLDER(main window): display-change handling, memory viewer refresh and the
+  // inactive-window wait come with the main window.
+  PumpMessages();
+}
+
+void SilenceOnModalMessage(UINT) {}  // PLACEHOLDER(main window): modal-loop silencing
+
+void ZELVD_SilenceSound() {}                                       // PLACEHOLDER(sound output)
+void ZELVD_ToggleSoundMute() {}                                    // PLACEHOLDER(sound output)
+void ZELVD_ChangeVolume(int) {}                                    // PLACEHOLDER(sound output)
+void ZELVD_SetSpeed(int) {}                                        // PLACEHOLDER(frame pacing)
+void ZELVD_SetPaletteEntry(uint8_t, uint8_t, uint8_t, uint8_t) {}  // PLACEHOLDER(video output)
+void ZELVD_GetPaletteEntry(uint8_t, uint8_t* r, uint8_t* g, uint8_t* b) {  // PLACEHOLDER(video output)
+  *r = *g = *b = 0;
+}
+void ZELVD_BlitFrame(const uint8_t*) {}                // PLACEHOLDER(video output)
+void ZELVD_RefreshPpuView(int) {}                      // PLACEHOLDER(PPU viewer)
+void ZELVD_ApplyInputDevices(GameDescription*) {}      // PLACEHOLDER(input driver)
+void ZELVD_BindInputBuffers() {}                       // PLACEHOLDER(input driver)
+void ZELVD_PressTurbo() {}                             // PLACEHOLDER(hotkeys)
+void ZELVD_ReleaseTurbo() {}                           // PLACEHOLDER(hotkeys)
+int ZELVD_SendNetData(const uint8_t*, uint32_t) { return 1; }  // PLACEHOLDER(netplay client)
+int ZELVD_ReceiveNetData(uint8_t*, uint32_t) { return 0; }     // PLACEHOLDER(netplay client)
+void ZELVD_CloseNetplay() {}                           // PLACEHOLDER(netplay client)
+void ZELVD_ShowNetplayText(const char*) {}             // PLACEHOLDER(netplay client)
+void ZELVD_RunBasicBotFrame() {}                       // PLACEHOLDER(Basic Bot)
+void ZELVD_RunMacroFrame() {}                          // PLACEHOLDER(macro editor)
+void ZELVD_RecordMacroInput(uint8_t, uint8_t) {}       // PLACEHOLDER(macro editor)
+void ZELVD_SaveMacroState(int) {}                      // PLACEHOLDER(macro editor)
+int ZELVD_LoadMacroState(int) { return -1; }           // PLACEHOLDER(macro editor)
+void ZELVD_WriteAviFrame(const uint8_t*) {}            // PLACEHOLDER(AVI recording)
+void ZELVD_WriteAviAudio(const void*, int32_t) {}      // PLACEHOLDER(AVI recording)
+int ZELVD_IsAviRecording() { return 0; }               // PLACEHOLDER(AVI recording)
+void ZELVD_PromptRecordAvi() {}                        // PLACEHOLDER(AVI recording)
+void ZELVD_StopAviRecording() {}                       // PLACEHOLDER(AVI recording)
+void ZELVD_ToggleHideMenu() {}                         // PLACEHOLDER(main window)
+void ZELVD_PromptSaveState() {}                        // PLACEHOLDER(main window)
+void ZELVD_PromptLoadState() {}                        // PLACEHOLDER(main window)
+void ZELVD_PromptRecordMovie() {}                      // PLACEHOLDER(movie dialogs)
+void ZELVD_PromptReplayMovie() {}                      // PLACEHOLDER(movie dialogs)

@@ -1,0 +1,54 @@
+// Message log window and the driver's two message functions.
+#include <cstdlib>
+
+#include "core/driver.h"
+#include "drivers/common/message_log.h"
+#include "drivers/common/settings.h"
+#include "drivers/windows/frontend.h"
+#include "drivers/windows/resource.h"
+
+HWND MessageLogWindow;
+
+// The joined text shown in the window; JoinMessageLog leaves out the oldest lines rather
+// than overrun it.
+static char JoinedLog[kMessageLogTextSize];
+
+void RefreshMessageLog() {
+  if (!MessageLogWindow) return;
+  JoinMessageLog(JoinedLog, sizeof(JoinedLog));
+  SetDlgItemTextA(MessageLogWindow, IDC_MESSAGELOG_TEXT, JoinedLog);
+  SendDlgItemMessageA(MessageLogWindow, IDC_MESSAGELOG_TEXT, EM_LINESCROLL, 0, 200);
+}
+
+static INT_PTR CALLBACK MessageLogDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
+  SilenceOnModalMessage(message);
+  switch (message) {
+    case WM_INITDIALOG:
+      MessageLogWindow = window;
+      RefreshMessageLog();
+      break;
+    case WM_COMMAND:
+      if (HIWORD(wParam) == 0) {
+        DestroyWindow(window);
+        MessageLogWindow = nullptr;
+      }
+      break;
+  }
+  return 0;
+}
+
+void ShowMessageLog() {
+  MessageLogChangedHook = RefreshMessageLog;
+  if (MessageLogWindow) return;
+  CreateDialogA(ModuleInstance, "MESSAGELOG", nullptr, MessageLogDialogProc);
+}
+
+void ZELVD_LogMessage(const char* text) { AddLogLine(text, 0); }
+
+void ZELVD_ShowErrorBox(const char* text) {
+  AddLogLine(text, 1);
+  // In full screen the cursor is hidden; the box needs it.
+  if (FullScreen) ShowCursor(TRUE);
+  MessageBoxA(nullptr, text, "Zelvar Error", MB_OK | MB_ICONERROR | MB_TOPMOST | MB_SETFOREGROUND);
+  if (FullScreen) ShowCursor(FALSE);
+}
