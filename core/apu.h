@@ -98,6 +98,8 @@ void ApuPreSave();
 // The frame sequencer's event and the units it clocks (also used by the 0x4017 write).
 void StepFrameSequencer();
 void ClockApuUnits(int32_t step);
+// Starts the DMC sample over from the address and length registers.
+void RestartDmcSample();
 
 // Sets the DMC output unit's countdown and bit count from a movie's sync values, clamped
 // to 1..period and 0..7 (they come from the user or a movie file).
