@@ -1,9 +1,13 @@
-// Picture unit state, power and reset.
+// Picture unit state, its save-state records, power, reset and the small setters.
 #include "core/ppu.h"
 
+#include <cstring>
+
+#include "core/cartridge.h"
+#include "core/cpu_memory.h"
+#include "core/machine.h"
 #include "core/state_var.h"
 
-// PLACEHOLDER(picture unit): not built yet; the bodies below do nothing.
 uint8_t NametableRam[2048];
 uint8_t PaletteRam[32];
 uint8_t SpriteRam[256];
@@ -19,64 +23,14 @@ uint16_t SavedVramAddress;
 uint16_t SavedTempAddress;
 uint8_t PpuDataBuffer;
 uint8_t PpuLatch;
-StateVar PpuStateTable[] = {{nullptr, 0, nullptr}};
+
 int32_t LinesPerFrame = 262;
 int32_t SpriteLimit = 8;
 uint8_t FrameEmphasis;
 int32_t EmphasisLineCounts[8];
 int32_t RenderDisable;
-
-void PpuPower() {}
-void PpuReset() {}
-void SetPpuVideoSystem(int) {}
-void DisableSpriteLimit(int) {}
-void SetRenderDisable(int, int) {}
-void BuildPpuTables() {}
-int PpuRunFrame(int) { return 0; }
-void PpuSaveAddresses() {}
-void PpuRestoreAddresses(int) {}
-
-uint8_t ReadPpuStatus(uint32_t) { return 0; }
-uint8_t ReadPpuLatch(uint32_t) { return 0; }
-uint8_t ReadPpuData(uint32_t) { return 0; }
-void WritePpuControl(uint32_t, uint8_t) {}
-void WritePpuMask(uint32_t, uint8_t) {}
-void WritePpuStatus(uint32_t, uint8_t) {}
-void WriteOamAddress(uint32_t, uint8_t) {}
-void WriteOamData(uint32_t, uint8_t) {}
-void WritePpuScroll(uint32_t, uint8_t) {}
-void WritePpuAddress(uint32_t, uint8_t) {}
-void WritePpuData(uint32_t, uint8_t) {}
-void WriteSpriteDma(uint32_t, uint8_t) {}
-
-int32_t CurrentScanline = 240;
-uint8_t* LineStart;
-uint8_t* LineOutput;
-int32_t FirstTile;
-uint32_t LineStartTime;
-int32_t VerticalFixPending;
-int32_t RenderNoRecurse;
-uint32_t PatternShift[2];
-uint32_t AttributeShift;
-uint32_t PatternLowTable[256];
-uint32_t PatternHighTable[256];
-uint32_t AttributeTable[128];
-uint8_t SpriteList[64 * 4];
-uint8_t SpriteCount;
-uint8_t SpriteZeroInList;
-uint8_t SpriteLineBuffer[272];
-int32_t SpriteLineReady;
-int32_t SpriteZeroX = 0x100;
-uint8_t SpriteZeroMask;
-void (*InputScanlineHook)(uint8_t*, uint8_t*, uint32_t, int);
-
-void CatchUpPpu() {}
-void RenderBackground(int) {}
-void RenderLine() {}
-void IncrementVerticalScroll() {}
-void FetchSpriteLine() {}
-void RenderSpriteLine() {}
-void MergeSpriteLine(uint8_t*) {}
+int32_t PpuViewScanline;
+int32_t PpuViewOpen;
 
 int32_t Mmc5Rendering;
 uint8_t* Mmc5ExRam;
@@ -88,5 +42,113 @@ uint8_t Mmc5SplitScroll;
 uint8_t Mmc5SplitPage;
 uint8_t* Mmc5SpritePages[8];
 uint8_t* Mmc5BackgroundPages[8];
-void (*Mmc5ScanlineClock)(int);
-void ClearMmc5Values() {}
+void (*Mmc5ScanlineClock)(int line);
+
+// The two one-byte records hold ints: on this little-endian machine the first byte is the
+// value, and both are masked after a load.
+StateVar PpuStateTable[] = {
+    {NametableRam, sizeof NametableRam, "NTAR"},
+    {PaletteRam, sizeof PaletteRam, "PRAM"},
+    {SpriteRam, sizeof SpriteRam, "SPRA"},
+    {PpuRegisters, sizeof PpuRegisters, "PPUR"},
+    {&ShortLineToggle, 1, "KOOK"},
+    {&DeadFrames, 1, "DEAD"},
+    {&SpriteWriteCount, 1, "PSPL"},
+    {&FineX, 1, "XOFF"},
+    {&WriteToggle, 1, "VTOG"},
+    {&SavedVramAddress, 2 | StateMultiByte, "RADD"},
+    {&SavedTempAddress, 2 | StateMultiByte, "TADD"},
+    {&PpuDataBuffer, 1, "VBUF"},
+    {&PpuLatch, 1, "PGEN"},
+    {nullptr, 0, nullptr},
+};
+
+static void ClearPpuRegisters() {
+  std::memset(PpuRegisters, 0, sizeof PpuRegisters);
+  PpuDataBuffer = 0;
+  SpriteWriteCount = 0;
+  PpuLatch = 0;
+  TempAddress = 0;
+  VramAddress = 0;
+  WriteToggle = 0;
+  DeadFrames = 2;
+  ShortLineToggle = 0;
+  // No line is open until the first rendered frame opens line 0.
+  LineOutput = nullptr;
+  CurrentScanline = 240;
+  SpriteZeroX = 0x100;
+  SpriteLineReady = 0;
+  SpriteCount = 0;
+}
+
+void PpuPower() {
+  std::memset(NametableRam, 0, sizeof NametableRam);
+  std::memset(PaletteRam, 0, sizeof PaletteRam);
+  std::memset(SpriteRam, 0, sizeof SpriteRam);
+  ClearPpuRegisters();
+  static const ReadHandler reads[8] = {ReadPpuLatch, ReadPpuLatch, ReadPpuStatus, ReadPpuLatch,
+                                       ReadPpuLatch, ReadPpuLatch, ReadPpuLatch, ReadPpuData};
+  static const WriteHandler writes[8] = {WritePpuControl, WritePpuMask,   WritePpuStatus,
+                                         WriteOamAddress, WriteOamData,   WritePpuScroll,
+                                         WritePpuAddress, WritePpuData};
+  for (uint32_t a = 0x2000; a < 0x4000; a++) {
+    MapReadRange(a, a, reads[a & 7]);
+    MapWriteRange(a, a, writes[a & 7]);
+  }
+  MapWriteRange(0x4014, 0x4014, WriteSpriteDma);
+}
+
+void PpuReset() { ClearPpuRegisters(); }
+
+void SetPpuVideoSystem(int pal) {
+  LinesPerFrame = pal ? 312 : 262;
+  CoreSettings.firstLine = pal ? CoreSettings.palFirstLine : CoreSettings.ntscFirstLine;
+  CoreSettings.lastLine = pal ? CoreSettings.palLastLine : CoreSettings.ntscLastLine;
+}
+
+void DisableSpriteLimit(int flag) { SpriteLimit = flag ? 64 : 8; }
+
+static int ApplyRenderDisableArgument(int word, int bit, int how) {
+  if (how < 0) return word;
+  if (how == 2) return word ^ bit;
+  return how ? (word | bit) : (word & ~bit);
+}
+
+void SetRenderDisable(int sprites, int background) {
+  RenderDisable = ApplyRenderDisableArgument(RenderDisable, 1, sprites);
+  RenderDisable = ApplyRenderDisableArgument(RenderDisable, 2, background);
+}
+
+void PpuSaveAddresses() {
+  SavedVramAddress = uint16_t(VramAddress);
+  SavedTempAddress = uint16_t(TempAddress);
+}
+
+void PpuRestoreAddresses(int) {
+  TempAddress = SavedTempAddress;
+  VramAddress = SavedVramAddress;
+  // A state file is outside input: keep every restored value in the range the renderer and
+  // the frame loop assume (bit 6 of a palette entry is the renderer's transparency mark).
+  ShortLineToggle &= 1;
+  DeadFrames &= 0xFF;
+  FineX &= 7;
+  WriteToggle &= 1;
+  PpuStatus &= 0xE0;
+  for (uint8_t& entry : PaletteRam) entry &= 0x3F;
+}
+
+void ClearMmc5Values() {
+  Mmc5Rendering = 0;
+  Mmc5ExRam = nullptr;
+  Mmc5ChrData = nullptr;
+  Mmc5ChrMask4k = 0;
+  Mmc5ExRamMode = 0;
+  Mmc5SplitMode = 0;
+  Mmc5SplitScroll = 0;
+  Mmc5SplitPage = 0;
+  Mmc5ScanlineClock = nullptr;
+  for (int i = 0; i < 8; i++) {
+    Mmc5SpritePages[i] = DummyPage - i * 0x400;
+    Mmc5BackgroundPages[i] = DummyPage - i * 0x400;
+  }
+}

@@ -43,6 +43,11 @@ extern int32_t SpriteLimit;             // 8, or 64 with the limit disabled
 extern uint8_t FrameEmphasis;           // PpuMask >> 5 in force
 extern int32_t EmphasisLineCounts[8];   // rendered lines of this frame per emphasis value
 extern int32_t RenderDisable;           // bit 0 hides sprites, bit 1 the background
+extern int32_t ChosenEmphasis;          // 1-6 that ruled most lines of the last frame, or 0
+// The PPU viewer's refresh line: while PpuViewOpen, ZELVD_RefreshPpuView(1) runs at the
+// start of rendered line PpuViewScanline (set by the viewer window).
+extern int32_t PpuViewScanline;
+extern int32_t PpuViewOpen;
 
 // ---- Lifecycle ---------------------------------------------------------------------------
 
@@ -110,6 +115,11 @@ void IncrementVerticalScroll();
 void FetchSpriteLine();
 void RenderSpriteLine();
 void MergeSpriteLine(uint8_t* line);
+
+// Between the picture unit's files: opens a line for rendering (row of XBuf cleared, timing
+// origin taken) and the sprite-0 test over the drawn pixels before limit.
+void OpenPpuLine(int line);
+void TestSpriteZero(int limit);
 
 // Input devices that watch the picture (light gun): at each line start (all null/0) and after
 // each background catch-up.
