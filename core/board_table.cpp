@@ -1,10 +1,46 @@
-// Board tables and the old-style board interface.
+// Board tables, the loader's preparation before a new-style board init, and the old-style
+// board interface: shared state, power-on, bank setters and their restore after a state load.
 #include "core/board_table.h"
 
-// PLACEHOLDER(board tables): entries and setters are being built.
-const InesBoardEntry InesBoardTable[] = {{0, nullptr}};
+#include <cstring>
+
+#include "boards/board_inits.h"
+#include "core/board_hooks.h"
+#include "core/cartridge.h"
+#include "core/cheats.h"
+#include "core/cpu_memory.h"
+#include "core/ines.h"
+#include "core/machine.h"
+#include "core/state_var.h"
+
+// New-style boards by iNES number, searched in order.
+const InesBoardEntry InesBoardTable[] = {
+    {0, InitBoardNROM},     {2, InitBoardUNROM},   {3, InitBoardCNROM},
+    {7, InitBoardANROM},    {11, InitMapper11},    {13, InitBoardCPROM},
+    {66, InitBoardMHROM},   {70, InitMapper70},    {78, InitMapper78},
+    {87, InitMapper87},     {93, InitBoardSUNSOFTUNROM}, {94, InitMapper94},
+    {107, InitMapper107},   {140, InitMapper140},  {144, InitMapper144},
+    {152, InitMapper152},   {0, nullptr},
+};
+
+// Old-style boards arrive with their own files; a null entry means none.
 const OldStyleInit MapperInitTable[256] = {};
-const UnifBoardEntry UnifBoardTable[] = {{nullptr, nullptr, 0}};
+
+// UNIF board names, in lookup order.
+const UnifBoardEntry UnifBoardTable[] = {
+    {"ANROM", InitBoardANROM, 0},
+    {"CPROM", InitBoardCPROM, UnifChrRam16k},
+    {"CNROM", InitBoardCNROM, 0},
+    {"NROM", InitBoardNROM, 0},
+    {"NROM-128", InitBoardNROM, 0},
+    {"NROM-256", InitBoardNROM, 0},
+    {"RROM", InitBoardNROM, 0},
+    {"RROM-128", InitBoardNROM, 0},
+    {"MHROM", InitBoardMHROM, 0},
+    {"UNROM", InitBoardUNROM, 0},
+    {"SUNSOFT_UNROM", InitBoardSUNSOFTUNROM, 0},
+    {nullptr, nullptr, 0},
+};
 
 uint8_t* ChrRamBuffer = nullptr;
 uint8_t* InesPrgBanks = nullptr;
@@ -18,17 +54,209 @@ void (*InesResetHook)() = nullptr;
 void (*InesCloseHook)() = nullptr;
 void (*InesRestoreHook)(int version) = nullptr;
 
-int StartInesBoard(int) { return 0; }
-void PowerUpInesMapper() {}
-void RestoreInesBanks(int) {}
-void SetInesPrgBank8k(uint32_t, int32_t) {}
-void SetInesPrgBank16k(uint32_t, int32_t) {}
-void SetInesPrgBank32k(int32_t) {}
-void SetInesChrBank1k(uint32_t, int32_t) {}
-void SetInesChrBank2k(uint32_t, int32_t) {}
-void SetInesChrBank4k(uint32_t, int32_t) {}
-void SetInesChrBank8k(int32_t) {}
-void SetInesChrRamBank1k(uint32_t, int32_t) {}
-void SetInesMirroring(int) {}
-void SetInesMirroringInverted(int) {}
-void SetInesSingleScreen(int) {}
+namespace {
+
+constexpr uint32_t kWramOffset = 0x0000;
+constexpr uint32_t kExtraRamOffset = 0x2000;
+constexpr uint32_t kChrRamOffset = 0xA000;
+constexpr uint32_t kFourScreenOffset = 0xC000;
+constexpr uint32_t kPrgBanksOffset = 0xC800;
+constexpr uint32_t kMapperBytesOffset = 0xC804;
+
+const char* const kChrBankTags[8] = {"CBL0", "CBL1", "CBL2", "CBL3",
+                                     "CBL4", "CBL5", "CBL6", "CBL7"};
+
+bool HasFourScreenBit() { return (InesHeaderBytes.flags6 & 8) != 0; }
+bool IsVsGame() { return CurrentGame != nullptr && CurrentGame->type == GAME_VSUNI; }
+
+void AddVsState() {
+  // PLACEHOLDER(VS UniSystem): the VS state table is added here once the VS module has one.
+}
+
+}  // namespace
+
+void BindInesSharedState() {
+  InesPrgBanks = GameMemBlock + kPrgBanksOffset;
+  InesMapperBytes = GameMemBlock + kMapperBytesOffset;
+}
+
+int StartInesBoard(int mapperNumber) {
+  if (IsVsGame()) AddVsState();
+  const InesBoardEntry* entry = InesBoardTable;
+  while (entry->init != nullptr && entry->number != mapperNumber) entry++;
+  if (entry->init == nullptr) return 0;
+
+  ChrRamBuffer = nullptr;
+  if (InesChrRomSize8k == 0) {
+    // CPROM switches 4 KB pages over 16 KB of CHR RAM; every other board has 8 KB.
+    uint32_t size = (mapperNumber == 13) ? 16384 : 8192;
+    uint8_t* buffer = CreateInesChrRam(size);
+    if (buffer != nullptr) {
+      RegisterChrChip(0, buffer, size, 1);
+      AddExState(buffer, size, 0, "CHRR");
+      ChrRamBuffer = buffer;
+    }
+  }
+  if (HasFourScreenBit()) AddExState(GameMemBlock + kFourScreenOffset, 2048, 0, "EXNR");
+  entry->init(&InesCartridge);
+  return 1;
+}
+
+void PowerUpInesMapper() {
+  BindInesSharedState();
+  MapReadRange(0x8000, 0xFFFF, ReadCpuPage);
+  StateRestoreHook = RestoreInesBanks;
+  InesCloseHook = nullptr;
+  InesResetHook = nullptr;
+  InesRestoreHook = nullptr;
+
+  SetPrgBank8kFromChip(1, 0x6000, 0);
+  MapReadRange(0x6000, 0x7FFF, ReadInesWram);
+  MapWriteRange(0x6000, 0x7FFF, WriteInesWram);
+  RegisterCheatRam(8, 0x6000, GameMemBlock + kWramOffset);
+
+  InesIrqEnable = 0;
+  InesIrqLatch = 0;
+  InesIrqCounter = 0;
+
+  // A battery keeps the work RAM the save file filled; everything else starts cleared.
+  if (InesHeaderBytes.flags6 & 2) {
+    std::memset(GameMemBlock + 0x2000, 0, kGameMemBlockSize - 0x2000);
+  } else {
+    std::memset(GameMemBlock, 0, kGameMemBlockSize);
+  }
+
+  SetPrgBank16k(0x8000, 0);
+  SetPrgBank16k(0xC000, -1);
+  InesPrgBanks[0] = 0;
+  InesPrgBanks[1] = 1;
+  InesPrgBanks[2] = 254;
+  InesPrgBanks[3] = 255;
+
+  bool chrRom = InesChrRomSize8k > 0;
+  if (chrRom) {
+    SetChrBank8k(0);
+    for (int i = 0; i < 8; i++) InesChrBanks[i] = uint16_t(i);
+  } else {
+    SetChrPointer8k(GameMemBlock + kChrRamOffset);
+  }
+
+  // The records are rebuilt at every power-on, so repeated power cycles never add twice.
+  ResetExState(nullptr, nullptr);
+  if (IsVsGame()) AddVsState();
+
+  int mapper = InesMapperNumber;
+  AddExState(GameMemBlock + kWramOffset, 8192, 0, "WRAM");
+  if (mapper == 6 || mapper == 19 || mapper == 69 || mapper == 85 || mapper == 96) {
+    AddExState(GameMemBlock + kExtraRamOffset, 32768, 0, "MEXR");
+  }
+  if ((!chrRom || mapper == 6 || mapper == 19) && mapper != 13 && mapper != 96) {
+    AddExState(GameMemBlock + kChrRamOffset, 8192, 0, "CHRR");
+  }
+  if (HasFourScreenBit()) AddExState(GameMemBlock + kFourScreenOffset, 2048, 0, "EXNR");
+  if (mapper != 0 && mapper != 13 && mapper != 96) {
+    AddExState(InesMapperBytes, 32, 0, "MPBY");
+    AddExState(&InesMirroring, 1, 0, "MIRR");
+    AddExState(&InesIrqCounter, 4, 1, "IRQC");
+    AddExState(&InesIrqLatch, 4, 1, "IQL1");
+    AddExState(&InesIrqEnable, 1, 0, "IRQA");
+    AddExState(InesPrgBanks, 4, 0, "PBL");
+    for (int i = 0; i < 8; i++) AddExState(&InesChrBanks[i], 2, 1, kChrBankTags[i]);
+  }
+
+  OldStyleInit init = MapperInitTable[mapper & 0xFF];
+  if (init != nullptr) {
+    init();
+  } else if (mapper != 0) {
+    PrintError("iNES mapper #%d is not supported at all.", mapper);
+  }
+}
+
+void RestoreInesBanks(int version) {
+  if (InesMapperNumber == 0) return;
+  // Bank numbers come from the state file: the mapping functions mask them to the chip.
+  for (int i = 0; i < 4; i++) SetPrgBank8k(0x8000 + 0x2000 * uint32_t(i), InesPrgBanks[i]);
+  if (InesChrRomSize8k > 0) {
+    for (int i = 0; i < 8; i++) SetChrBank1k(0x400 * uint32_t(i), InesChrBanks[i]);
+  }
+  // The mirroring a board chose is saved as "MIRR"; without this a state load would keep
+  // the mirroring of the moment. A locked mirroring stays as the loader set it.
+  uint8_t mirroring = InesMirroring;
+  if (mirroring >= 0x10) {
+    SetMirroring(MirrorSingleLow + (mirroring & 1));
+  } else if (mirroring != 2) {
+    SetMirroring(mirroring & 1);
+  }
+  if (InesRestoreHook != nullptr) InesRestoreHook(version);
+}
+
+void SetInesPrgBank8k(uint32_t address, int32_t bank) {
+  SetPrgBank8k(address, bank);
+  if (address >= 0x8000) InesPrgBanks[((address - 0x8000) >> 13) & 3] = uint8_t(bank);
+}
+
+void SetInesPrgBank16k(uint32_t address, int32_t bank) {
+  SetPrgBank16k(address, bank);
+  if (address >= 0x8000) {
+    uint32_t entry = ((address - 0x8000) >> 13) & 2;
+    InesPrgBanks[entry] = uint8_t(bank * 2);
+    InesPrgBanks[entry + 1] = uint8_t(bank * 2 + 1);
+  }
+}
+
+void SetInesPrgBank32k(int32_t bank) {
+  SetPrgBank32k(0x8000, bank);
+  for (int i = 0; i < 4; i++) InesPrgBanks[i] = uint8_t(bank * 4 + i);
+}
+
+void SetInesChrBank1k(uint32_t address, int32_t bank) {
+  SetChrBank1k(address, bank);
+  InesChrBanks[(address >> 10) & 7] = uint16_t(bank);
+}
+
+void SetInesChrBank2k(uint32_t address, int32_t bank) {
+  SetChrBank2k(address, bank);
+  uint32_t entry = (address >> 10) & 6;
+  InesChrBanks[entry] = uint16_t(bank * 2);
+  InesChrBanks[entry + 1] = uint16_t(bank * 2 + 1);
+}
+
+void SetInesChrBank4k(uint32_t address, int32_t bank) {
+  SetChrBank4k(address, bank);
+  uint32_t entry = (address >> 10) & 4;
+  for (uint32_t i = 0; i < 4; i++) InesChrBanks[entry + i] = uint16_t(bank * 4 + int32_t(i));
+}
+
+void SetInesChrBank8k(int32_t bank) {
+  SetChrBank8k(bank);
+  for (int i = 0; i < 8; i++) InesChrBanks[i] = uint16_t(bank * 8 + i);
+}
+
+void SetInesChrRamBank1k(uint32_t address, int32_t bank) {
+  uint32_t page = (address >> 10) & 7;
+  uint32_t ramBank = uint32_t(bank) & 7;
+  // Old-style boards point pages into the CHR RAM straight in the game's own page table,
+  // without catching the picture unit up.
+  ChrPages[page] = GameMemBlock + kChrRamOffset + ramBank * 1024 - page * 1024;
+  ChrPageIsRam |= uint8_t(1u << page);
+  InesChrBanks[page] = uint16_t(ramBank);
+}
+
+void SetInesMirroring(int mode) {
+  if (InesMirroring == 2) return;
+  InesMirroring = uint8_t(mode);
+  SetMirroring(mode);
+}
+
+void SetInesMirroringInverted(int mode) {
+  if (InesMirroring == 2) return;
+  InesMirroring = uint8_t(mode ^ 1);
+  SetMirroring(mode ^ 1);
+}
+
+void SetInesSingleScreen(int page) {
+  if (InesMirroring == 2) return;
+  if (page > 1) page = 1;
+  InesMirroring = uint8_t(0x10 + page);
+  SetMirroring(MirrorSingleLow + page);
+}

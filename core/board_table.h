@@ -59,6 +59,8 @@ extern void (*InesResetHook)();
 extern void (*InesCloseHook)();
 extern void (*InesRestoreHook)(int version);  // after RestoreInesBanks re-mapped the banks
 
+// Points InesPrgBanks and InesMapperBytes into GameMemBlock (the loader, at every load).
+void BindInesSharedState();
 // Runs the new-style init for the number (after making the loader's CHR RAM and registering
 // the four-screen nametables); 1 when the table has it, else 0.
 int StartInesBoard(int mapperNumber);

@@ -38,6 +38,10 @@ void InesGameCallback(int event);
 // Bad-dump, header-correction and battery databases and the mapper rules; reports changes.
 void ApplyGameDatabases();
 
+// The CHR RAM of a game without CHR ROM, in the "zelv.VROM" block (heap memory when the name
+// exists already); released with the images at close. Null when it cannot be made.
+uint8_t* CreateInesChrRam(uint32_t size);
+
 // Work RAM at 0x6000-0x7FFF on the first 8 KB of GameMemBlock; the trainer at 0x7000-0x71FF.
 uint8_t ReadInesWram(uint32_t address);
 void WriteInesWram(uint32_t address, uint8_t value);
