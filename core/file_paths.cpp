@@ -7,6 +7,9 @@
 #include <cstring>
 
 #include "core/helpers.h"
+#include "core/machine.h"
+#include "core/movie.h"
+#include "core/save_state.h"
 
 char GameDirectory[kPathBufferSize];
 char GameBaseName[kPathBufferSize];
@@ -50,7 +53,9 @@ void SetBaseDir(const char* directory) {
 void SetOverrideDir(int32_t index, const char* directory) {
   if (index < 0 || index >= kOverrideDirCount) return;
   OverrideDirs[index] = directory;
-  // PLACEHOLDER(file paths): refresh the state and movie slot lists when a game is loaded.
+  // The slot lists show what exists in the directories now in force.
+  if (CurrentGame && index == DIR_STATES) ScanStateSlots();
+  if (CurrentGame && index == DIR_MISC) ScanMovieSlots();
 }
 
 // Set when the last path given to SplitGamePath was refused: names that depend on the game
@@ -103,10 +108,7 @@ static bool KindNeedsGame(int32_t kind) {
   }
 }
 
-static bool SnapshotsNamed() {
-  // PLACEHOLDER(file paths): follows the core's snapshot naming setting once it exists.
-  return false;
-}
+static bool SnapshotsNamed() { return CoreSettings.snapshotNames != 0; }
 
 char* MakeFilePath(int32_t kind, int32_t number, const char* extension) {
   if (GamePathRefused && KindNeedsGame(kind)) return nullptr;
