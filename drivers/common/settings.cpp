@@ -61,7 +61,7 @@ InputBinding GamePadBindings[4][10];
 InputBinding FamilyKeyboardBindings[72];
 InputBinding SuborKeyboardBindings[96];
 int32_t ZELVD_CommandMapping[kCommandCount];
-int32_t MovieReadOnly = 1;
+int32_t ReplayReadOnlyDefault = 1;
 int32_t AutoHoldKey;
 int32_t AutoHoldClearKey;
 int32_t FrameDisplay;
@@ -171,7 +171,7 @@ const ConfigKey MainConfigTable[] = {
     {nullptr, const_cast<ConfigKey*>(NetplayTable), 0},
     {nullptr, const_cast<ConfigKey*>(InputTable), 0},
     {nullptr, const_cast<ConfigKey*>(HotkeyTable), 0},
-    INT_ROW("moviereadonly", MovieReadOnly),
+    INT_ROW("moviereadonly", ReplayReadOnlyDefault),
     INT_ROW("autoHoldKey", AutoHoldKey),
     INT_ROW("autoHoldClearKey", AutoHoldClearKey),
     INT_ROW("frame_display", FrameDisplay),

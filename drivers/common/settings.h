@@ -111,9 +111,11 @@ extern InputBinding GamePadBindings[4][10];       // "GamePadConfig"
 extern InputBinding FamilyKeyboardBindings[72];   // "fkbmap"
 extern InputBinding SuborKeyboardBindings[96];    // "suborkbmap"
 extern int32_t ZELVD_CommandMapping[kCommandCount];  // hotkey codes
-extern int32_t MovieReadOnly;            // "moviereadonly"
+extern int32_t ReplayReadOnlyDefault;            // "moviereadonly"
 extern int32_t AutoHoldKey;              // "autoHoldKey" scan code
 extern int32_t AutoHoldClearKey;         // "autoHoldClearKey" scan code
+// PLACEHOLDER(movies): "frame_display" and "input_display" belong to the core's movie code
+// (MovieFrameDisplay, MovieInputDisplay); their rows point here until it defines them.
 extern int32_t FrameDisplay;             // "frame_display"
 extern int32_t InputDisplay;             // "input_display"
 extern char* MemWatchDir;                // "MemWatchDir"

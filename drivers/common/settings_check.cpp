@@ -153,6 +153,6 @@ void ResetSettings() {
   NetLocalPlayers = 1;
   for (const BindingSet& set : kBindingSets) std::memset(set.bindings, 0, set.count * sizeof(InputBinding));
   std::memset(ZELVD_CommandMapping, 0, sizeof(ZELVD_CommandMapping));
-  MovieReadOnly = 1;
+  ReplayReadOnlyDefault = 1;
   AutoHoldKey = AutoHoldClearKey = FrameDisplay = InputDisplay = EnableBackgroundInput = 0;
 }
