@@ -5,10 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include "core/board_table.h"
 #include "core/driver.h"
 #include "core/file_paths.h"
@@ -16,6 +12,16 @@
 #include "core/machine.h"
 #include "core/ppu.h"
 #include "cpu/cpu.h"
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>  // MoveFileExA: replaces the old save in one step
+#endif
 
 uint8_t* CpuPages[kCpuPageCount];
 uint8_t CpuPageIsRam[kCpuPageCount];
@@ -308,7 +314,7 @@ int SaveBatteryFile(CartridgeInfo* info) {
       if (std::fclose(file) != 0) written = false;
       // The old save stays untouched until the new one is complete.
       if (written) written = ReplaceWithTemporary(temporary, path);
-      if (!written) {
+      if (!written) {  // only the file made here is removed
         HostPath(temporary);
         std::remove(temporary);
       }
