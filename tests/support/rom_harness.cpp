@@ -144,4 +144,28 @@ std::string JoinedLog() {
   return all;
 }
 
+std::vector<uint8_t> MakeInesHeader(uint8_t prgCount, uint8_t chrCount, uint8_t flags6,
+                                     uint8_t flags7) {
+  std::vector<uint8_t> h = {'N', 'E', 'S', 0x1A, prgCount, chrCount, flags6, flags7};
+  h.resize(16, 0);
+  return h;
+}
+
+std::vector<uint8_t> NumberedBanks(uint32_t size, uint32_t bankSize) {
+  std::vector<uint8_t> data(size);
+  for (uint32_t i = 0; i < size; i++) data[i] = uint8_t(i / bankSize);
+  return data;
+}
+
+std::string WriteTempFile(const std::string& name, const std::vector<std::vector<uint8_t>>& parts) {
+  std::string path = driver_double::BaseDir() + "/" + name;
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return "";
+  for (const std::vector<uint8_t>& part : parts) {
+    if (!part.empty()) std::fwrite(part.data(), 1, part.size(), f);
+  }
+  std::fclose(f);
+  return path;
+}
+
 }  // namespace rom_harness

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 struct GameDescription;
 
@@ -58,5 +59,14 @@ std::string FormatTraceLine(const TraceLine& line);
 
 // Every log line and error box text since the last Load, joined.
 std::string JoinedLog();
+
+// Synthetic images. A 16-byte iNES header; bytes 7-15 may be overwritten by the caller.
+std::vector<uint8_t> MakeInesHeader(uint8_t prgCount, uint8_t chrCount, uint8_t flags6,
+                                     uint8_t flags7);
+// size bytes in banks of bankSize, every byte of bank b holding b (low 8 bits), so any read
+// tells which bank is mapped.
+std::vector<uint8_t> NumberedBanks(uint32_t size, uint32_t bankSize);
+// Writes the parts one after the other to a file in the test's temporary directory.
+std::string WriteTempFile(const std::string& name, const std::vector<std::vector<uint8_t>>& parts);
 
 }  // namespace rom_harness
