@@ -1,0 +1,62 @@
+// The two ways the processor reaches memory, as access policies for the one set of opcode
+// bodies (cpu/instructions.h):
+// - PlainAccess: operands and data through the handler tables, zero page and the stack
+//   straight in RAM (games hammer both, and no handler may live there);
+// - HookedAccess: every access through the debugger's read/write hooks when set, else the
+//   handler tables, zero page and stack included, with the working PC kept in Cpu.PC so
+//   the hooks always see it.
+// Every read stores its byte in Cpu.dataBus (open bus); writes leave it alone. Callers pass
+// addresses already wrapped to 16 bits.
+#pragma once
+
+#include <cstdint>
+
+#include "core/cpu_memory.h"
+#include "cpu/cpu.h"
+
+struct PlainAccess {
+  static constexpr bool kHooked = false;
+
+  static uint8_t Read(uint32_t address) {
+    uint8_t value = ReadHandlers[address](address);
+    Cpu.dataBus = value;
+    return value;
+  }
+  static void Write(uint32_t address, uint8_t value) { WriteHandlers[address](address, value); }
+
+  // Zero page (address < 0x100) and stack page (0x100-0x1FF) live in the first 512 bytes
+  // of RAM.
+  static uint8_t ReadPage01(uint32_t address) {
+    uint8_t value = RAM[address];
+    Cpu.dataBus = value;
+    return value;
+  }
+  static void WritePage01(uint32_t address, uint8_t value) { RAM[address] = value; }
+
+  static void TrackPc(uint16_t) {}
+};
+
+struct HookedAccess {
+  static constexpr bool kHooked = true;
+
+  // The hook pointers are read at every access, so a hook removed by a breakpoint callback
+  // takes effect at the very next access.
+  static uint8_t Read(uint32_t address) {
+    uint8_t value = Cpu.readHook ? Cpu.readHook(&Cpu, address) : ReadHandlers[address](address);
+    Cpu.dataBus = value;
+    return value;
+  }
+  // The dry pass leaves write suppression to the write hook; with no hook (removed during
+  // the pass) the write is dropped here, or it would land twice.
+  static void Write(uint32_t address, uint8_t value) {
+    if (Cpu.writeHook)
+      Cpu.writeHook(&Cpu, address, value);
+    else if (!Cpu.preExecuting)
+      WriteHandlers[address](address, value);
+  }
+
+  static uint8_t ReadPage01(uint32_t address) { return Read(address); }
+  static void WritePage01(uint32_t address, uint8_t value) { Write(address, value); }
+
+  static void TrackPc(uint16_t pc) { Cpu.PC = pc; }
+};

@@ -1,0 +1,108 @@
+// The run frame both interpreters share: budget, the interrupt poll, the opcode fetch and
+// its accounting, then one dispatch to the opcode bodies. Templated over an access policy
+// (cpu/access.h); the hooked policy adds the instruction hook and the dry pass.
+#pragma once
+
+#include <cstdint>
+
+#include "core/apu.h"
+#include "core/machine.h"
+#include "cpu/instructions.h"
+
+namespace cpu_ops {
+
+// Runs the current instruction once without effect (hooked interpreter only; defined in
+// cpu/interpreter_hooked.cpp).
+void RunDryPass();
+
+// NMI and IRQ sequence: 7 cycles, PC and P pushed (B clear, bit 5 set), I set in P only,
+// then the vector. The fetch follows directly, so the handler's first instruction always
+// runs before another interrupt.
+template <class M>
+inline uint16_t EnterInterrupt(uint16_t pc, uint32_t vector) {
+  using A = Addressing<M>;
+  A::AddCycles(7);
+  A::Push(uint8_t(pc >> 8));
+  A::Push(uint8_t(pc));
+  A::Push(uint8_t((Cpu.P & ~FlagB) | FlagU));
+  Cpu.P |= FlagI;
+  uint16_t low = M::Read(vector);
+  uint16_t high = M::Read(vector + 1);
+  pc = uint16_t(low | (high << 8));
+  M::TrackPc(pc);
+  return pc;
+}
+
+// ==== Interrupt poll: the one place pending requests are looked at ====
+// Called before each opcode fetch while any request bit is up. Only the first request
+// that applies is handled: reset, then the delayed NMI (turned into an NMI so exactly one
+// more instruction runs), then NMI, then the level-triggered IRQ lines, which are tested
+// against the I of the last opcode fetch (so CLI/SEI/PLP act one instruction late).
+template <class M>
+inline uint16_t PollInterrupts(uint16_t pc) {
+  int32_t requests = Cpu.interruptRequests;
+  if (requests & ReqReset) {
+    // No cycles, no pushes, S/A/X/Y kept: S is 0 after power-on, on purpose.
+    uint16_t low = M::Read(0xFFFC);
+    uint16_t high = M::Read(0xFFFD);
+    pc = uint16_t(low | (high << 8));
+    M::TrackPc(pc);
+    Cpu.interruptRequests &= ~ReqReset;
+    Cpu.jammed = 0;
+    Cpu.P = Cpu.prevP = FlagI;
+  } else if (requests & ReqNmiDelayed) {
+    Cpu.interruptRequests = (Cpu.interruptRequests & ~ReqNmiDelayed) | ReqNmi;
+  } else if (requests & ReqNmi) {
+    if (!Cpu.jammed) {  // a jammed processor keeps the NMI pending until reset
+      pc = EnterInterrupt<M>(pc, 0xFFFA);
+      Cpu.interruptRequests &= ~ReqNmi;
+    }
+  } else if (!(Cpu.prevP & FlagI) && !Cpu.jammed) {
+    pc = EnterInterrupt<M>(pc, 0xFFFE);  // the sources stay up until their owners clear them
+  }
+  Cpu.interruptRequests &= ~IrqDebug;  // one-shot, taken or not
+  return pc;
+}
+
+template <class M>
+inline void RunCpu(int32_t dots) {
+  Cpu.cycleBudget += dots * (PalEmulation ? 15 : 16);
+  if (Cpu.cycleBudget <= 0) return;  // the deficit carries over
+  uint16_t pc = Cpu.PC;
+  for (;;) {
+    if (Cpu.interruptRequests) {
+      pc = PollInterrupts<M>(pc);
+      if (Cpu.cycleBudget <= 0) {
+        Cpu.prevP = Cpu.P;
+        Cpu.PC = pc;
+        return;
+      }
+    }
+    if constexpr (M::kHooked) {
+      Cpu.PC = pc;
+      if (Cpu.instructionHook) Cpu.instructionHook(&Cpu);
+      if (Cpu.readHook || Cpu.writeHook) RunDryPass();
+      pc = Cpu.PC;  // the debugger may have moved it
+    }
+
+    // Opcode fetch. Cycles added by the previous instruction, an interrupt sequence or DMA
+    // reach the cycle hooks only now, together with this opcode's base cycles.
+    Cpu.prevP = Cpu.P;
+    uint8_t opcode = M::Read(pc);
+    int32_t cycles = CycleTable[opcode];
+    int32_t elapsed = Cpu.pendingCycles + cycles;
+    Cpu.cycleBudget -= cycles * kCpuCycleUnits;
+    CpuTimestamp += uint32_t(cycles);
+    Cpu.pendingCycles = 0;
+    if (CpuCycleHook) CpuCycleHook(elapsed);
+    AdvanceApu(elapsed);
+
+    Cpu.PC = pc;
+    M::TrackPc(uint16_t(pc + 1));
+    pc = ExecuteInstruction<M>(opcode, uint16_t(pc + 1));
+    if (Cpu.cycleBudget <= 0) break;  // an instruction started with budget runs to its end
+  }
+  Cpu.PC = pc;
+}
+
+}  // namespace cpu_ops
