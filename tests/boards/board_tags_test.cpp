@@ -1,0 +1,77 @@
+// Every board entry that exists, initialised as a load would: its save-state records must
+// have tags unique in their first four bytes, also with the loader's CHR RAM and
+// four-screen records, and repeated power cycles must not add records.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "core/board_table.h"
+#include "core/machine.h"
+#include "core/state_registry.h"
+#include "support/rom_harness.h"
+
+namespace {
+
+using rom_harness::MakeInesHeader;
+using rom_harness::NumberedBanks;
+using rom_harness::WriteTempFile;
+
+void ExpectUniqueTags(const std::string& what) {
+  std::set<std::string> seen;
+  for (int i = 0; i < SFMDATA_SIZE && ExStateTable[i].pointer != nullptr; i++) {
+    if (ExStateTable[i].tag == nullptr) continue;
+    std::string tag(ExStateTable[i].tag, strnlen(ExStateTable[i].tag, 4));
+    EXPECT_TRUE(seen.insert(tag).second) << what << ": tag " << tag << " twice";
+  }
+}
+
+int RecordCount() {
+  int n = 0;
+  while (n < SFMDATA_SIZE && ExStateTable[n].pointer != nullptr) n++;
+  return n;
+}
+
+TEST(BoardTags, EveryInesEntryHasUniqueTags) {
+  for (const InesBoardEntry* e = InesBoardTable; e->init != nullptr; e++) {
+    for (uint8_t chr : {uint8_t(0), uint8_t(1)}) {
+      for (uint8_t four : {uint8_t(0), uint8_t(8)}) {
+        std::string what = "iNES " + std::to_string(e->number) + " chr " + std::to_string(chr) +
+                           " four-screen " + std::to_string(four);
+        std::string path = WriteTempFile(
+            "tags.nes", {MakeInesHeader(2, chr, uint8_t(((e->number & 15) << 4) | four),
+                                        uint8_t(e->number & 0xF0)),
+                         NumberedBanks(32768, 8192), NumberedBanks(chr * 8192u, 1024)});
+        ASSERT_NE(rom_harness::Load(path), nullptr) << what;
+        ExpectUniqueTags(what);
+        int records = RecordCount();
+        PowerUpConsole();
+        PowerUpConsole();
+        EXPECT_EQ(RecordCount(), records) << what;
+        ExpectUniqueTags(what + " after power cycles");
+      }
+    }
+  }
+  CloseGame();
+}
+
+// Old-style entries run their init at every power-on, after the records were rebuilt.
+TEST(BoardTags, EveryOldStyleEntryHasUniqueTags) {
+  for (int mapper = 0; mapper < 256; mapper++) {
+    if (MapperInitTable[mapper] == nullptr) continue;
+    std::string what = "old-style iNES " + std::to_string(mapper);
+    std::string path = WriteTempFile(
+        "old-tags.nes", {MakeInesHeader(2, 1, uint8_t((mapper & 15) << 4), uint8_t(mapper & 0xF0)),
+                         NumberedBanks(32768, 8192), NumberedBanks(8192, 1024)});
+    ASSERT_NE(rom_harness::Load(path), nullptr) << what;
+    ExpectUniqueTags(what);
+    int records = RecordCount();
+    PowerUpConsole();
+    PowerUpConsole();
+    EXPECT_EQ(RecordCount(), records) << what;
+  }
+  CloseGame();
+}
+
+}  // namespace
