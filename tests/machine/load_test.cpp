@@ -143,3 +143,32 @@ TEST_F(LoadTest, OverlongPathIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoadTest, VideoSystemFollowsTheGameOrTheSetting) {
+  GameDescription* game = LoadGame(game_.c_str(), 0);
+  ASSERT_NE(game, nullptr);
+  SetPalMode(1);
+  EXPECT_EQ(PalEmulation, 1);
+  EXPECT_EQ(GetFrameRate(), kFrameRatePal);
+  game->videoSystem = VIDEO_NTSC;  // a header or database that knows better
+  SetPalMode(1);
+  EXPECT_EQ(PalEmulation, 0);
+  game->videoSystem = VIDEO_PAL;
+  SetPalMode(0);
+  EXPECT_EQ(PalEmulation, 1);
+  game->videoSystem = VIDEO_DEFAULT;
+  SetPalMode(0);
+  EXPECT_EQ(PalEmulation, 0);
+}
+
+TEST_F(LoadTest, MenuResetAndPowerReachTheGame) {
+  ASSERT_NE(LoadGame(game_.c_str(), 0), nullptr);
+  Events.clear();
+  RequestResetOrPower(0);
+  RequestResetOrPower(1);
+  EXPECT_EQ(Events, (std::vector<int>{1, 2}));
+}
+
+}  // namespace
