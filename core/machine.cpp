@@ -126,7 +126,7 @@ static void CloseCurrentGame() {
   if (!CurrentGame) return;
   if (NetplayActive) ZELVD_CloseNetplay();
   StopMovie();
-  std::free(CurrentGame->name);
+  FreeMemory(CurrentGame->name);  // loaders make it with the core allocators or strdup
   CurrentGame->name = nullptr;
   if (CurrentGame->type != GAME_NSF) FlushCheats(nullptr, 0);
   if (GameCallback) GameCallback(3);
