@@ -51,9 +51,9 @@ TEST(ExpansionSound, SlotsAreCalledAtTheirPointsInOrder) {
   int32_t carry = ApuRenderPos[0];
   RunFrame(0, 1);
   ReleaseExpansionSound();
-  EXPECT_EQ(Calls, (std::vector<std::string>{"settings", "endLq " + std::to_string(carry) + " after apu",
-                                             "endLq " + std::to_string(ApuRenderPos[0]) + " after apu",
-                                             "release"}));
+  EXPECT_EQ(Calls,
+            (std::vector<std::string>{"settings", "endLq " + std::to_string(carry) + " after apu",
+                                      "endLq " + std::to_string(ApuRenderPos[0]) + " after apu", "release"}));
   EXPECT_EQ(ExpansionSound.endFrameLowQuality, nullptr);
   EXPECT_EQ(ExpansionSound.releaseSoundChip, nullptr);
   EXPECT_EQ(ExpansionSound.soundSettingsChanged, nullptr);
@@ -72,15 +72,45 @@ TEST(SoundState, RecordsInTheirFixedOrderWithFourCharacterTags) {
   struct {
     const char* tag;
     uint32_t size;
-  } expected[] = {{"FHCN", 4 | StateMultiByte}, {"FCNT", 1}, {"PSG", 16}, {"ENCH", 1}, {"IQFM", 1},
-                  {"NREG", 2 | StateMultiByte}, {"TRIM", 1}, {"TRIC", 1}, {"E0SP", 1}, {"E1SP", 1},
-                  {"E2SP", 1}, {"E0MO", 1}, {"E1MO", 1}, {"E2MO", 1}, {"E0D1", 1}, {"E1D1", 1},
-                  {"E2D1", 1}, {"E0DV", 1}, {"E1DV", 1}, {"E2DV", 1}, {"LEN0", 4 | StateMultiByte},
-                  {"LEN1", 4 | StateMultiByte}, {"LEN2", 4 | StateMultiByte},
-                  {"LEN3", 4 | StateMultiByte}, {"SWEE", 2}, {"CRF1", 4 | StateMultiByte},
-                  {"CRF2", 4 | StateMultiByte}, {"SWCT", 2}, {"SIRQ", 1}, {"5ACC", 4 | StateMultiByte},
-                  {"5BIT", 1}, {"5ADD", 4 | StateMultiByte}, {"5SIZ", 4 | StateMultiByte},
-                  {"5SHF", 1}, {"5HVD", 1}, {"5HVS", 1}, {"5SZL", 1}, {"5ADL", 1}, {"5FMT", 1},
+  } expected[] = {{"FHCN", 4 | StateMultiByte},
+                  {"FCNT", 1},
+                  {"PSG", 16},
+                  {"ENCH", 1},
+                  {"IQFM", 1},
+                  {"NREG", 2 | StateMultiByte},
+                  {"TRIM", 1},
+                  {"TRIC", 1},
+                  {"E0SP", 1},
+                  {"E1SP", 1},
+                  {"E2SP", 1},
+                  {"E0MO", 1},
+                  {"E1MO", 1},
+                  {"E2MO", 1},
+                  {"E0D1", 1},
+                  {"E1D1", 1},
+                  {"E2D1", 1},
+                  {"E0DV", 1},
+                  {"E1DV", 1},
+                  {"E2DV", 1},
+                  {"LEN0", 4 | StateMultiByte},
+                  {"LEN1", 4 | StateMultiByte},
+                  {"LEN2", 4 | StateMultiByte},
+                  {"LEN3", 4 | StateMultiByte},
+                  {"SWEE", 2},
+                  {"CRF1", 4 | StateMultiByte},
+                  {"CRF2", 4 | StateMultiByte},
+                  {"SWCT", 2},
+                  {"SIRQ", 1},
+                  {"5ACC", 4 | StateMultiByte},
+                  {"5BIT", 1},
+                  {"5ADD", 4 | StateMultiByte},
+                  {"5SIZ", 4 | StateMultiByte},
+                  {"5SHF", 1},
+                  {"5HVD", 1},
+                  {"5HVS", 1},
+                  {"5SZL", 1},
+                  {"5ADL", 1},
+                  {"5FMT", 1},
                   {"RWDA", 1}};
   size_t n = 0;
   for (const StateVar* v = SoundStateTable; v->pointer; v++, n++) {

@@ -53,13 +53,12 @@ TEST_P(SequencerTimeline, EventsComeAtTheirCycles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, SequencerTimeline,
-    ::testing::Values(
-        TimelineCase{0x00, 0, {7458, 14915, 22373, 29830, 37288}, {14915, 29830}, 29830},
-        TimelineCase{0x40, 0, {7458, 14915, 22373, 29830, 37288}, {14915, 29830}, -1},
-        // Five-step: an immediate clock, then a silent gap of one period after step 3.
-        TimelineCase{0x80, 0, {0, 7458, 14915, 22373, 37288}, {0, 14915, 37288}, -1},
-        TimelineCase{0xC0, 0, {0, 7458, 14915, 22373, 37288}, {0, 14915, 37288}, -1},
-        TimelineCase{0x00, 1, {8313, 16626, 24939, 33252}, {16626, 33252}, 33252}));
+    ::testing::Values(TimelineCase{0x00, 0, {7458, 14915, 22373, 29830, 37288}, {14915, 29830}, 29830},
+                      TimelineCase{0x40, 0, {7458, 14915, 22373, 29830, 37288}, {14915, 29830}, -1},
+                      // Five-step: an immediate clock, then a silent gap of one period after step 3.
+                      TimelineCase{0x80, 0, {0, 7458, 14915, 22373, 37288}, {0, 14915, 37288}, -1},
+                      TimelineCase{0xC0, 0, {0, 7458, 14915, 22373, 37288}, {0, 14915, 37288}, -1},
+                      TimelineCase{0x00, 1, {8313, 16626, 24939, 33252}, {16626, 33252}, 33252}));
 
 TEST(Sequencer, EveryFrameCounterWriteClearsTheFrameInterrupt) {
   BootApu(0, 0);

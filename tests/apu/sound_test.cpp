@@ -25,8 +25,8 @@ TEST(MixTables, ValuesAtTheirPointsAndShiftedForLowQuality) {
 TEST(SoundSettings, RateAndQualityAreHeldToWhatTheBuffersTake) {
   struct {
     int in, out;
-  } rates[] = {{0, 0},         {8000, 8000},   {11025, 11025}, {96000, 96000},
-               {7999, 44100},  {96001, 44100}, {-1, 44100},    {1 << 30, 44100}};
+  } rates[] = {{0, 0},        {8000, 8000},   {11025, 11025}, {96000, 96000},
+               {7999, 44100}, {96001, 44100}, {-1, 44100},    {1 << 30, 44100}};
   BootApu(0, 0);
   for (auto r : rates) {
     SetSoundRate(r.in);
