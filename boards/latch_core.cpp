@@ -34,8 +34,7 @@ void LatchCore_Write(uint32_t, uint8_t value) {
 // bank to the chip, so any restored value is safe to apply.
 void LatchCore_Restore(int) { RunSync(); }
 
-void LatchCore_Init(CartridgeInfo* info, void (*sync)(), uint8_t initValue, uint16_t first,
-                    uint16_t last) {
+void LatchCore_Init(CartridgeInfo* info, void (*sync)(), uint8_t initValue, uint16_t first, uint16_t last) {
   LatchSync = sync;
   LatchInitValue = initValue;
   LatchWriteFirst = first;

@@ -15,12 +15,11 @@
 
 // New-style boards by iNES number, searched in order.
 const InesBoardEntry InesBoardTable[] = {
-    {0, InitBoardNROM},     {2, InitBoardUNROM},   {3, InitBoardCNROM},
-    {7, InitBoardANROM},    {11, InitMapper11},    {13, InitBoardCPROM},
-    {66, InitBoardMHROM},   {70, InitMapper70},    {78, InitMapper78},
-    {87, InitMapper87},     {93, InitBoardSUNSOFTUNROM}, {94, InitMapper94},
-    {107, InitMapper107},   {140, InitMapper140},  {144, InitMapper144},
-    {152, InitMapper152},   {0, nullptr},
+    {0, InitBoardNROM},   {2, InitBoardUNROM},  {3, InitBoardCNROM},         {7, InitBoardANROM},
+    {11, InitMapper11},   {13, InitBoardCPROM}, {66, InitBoardMHROM},        {70, InitMapper70},
+    {78, InitMapper78},   {87, InitMapper87},   {93, InitBoardSUNSOFTUNROM}, {94, InitMapper94},
+    {107, InitMapper107}, {140, InitMapper140}, {144, InitMapper144},        {152, InitMapper152},
+    {0, nullptr},
 };
 
 // Old-style boards arrive with their own files; a null entry means none.
@@ -63,8 +62,7 @@ constexpr uint32_t kFourScreenOffset = 0xC000;
 constexpr uint32_t kPrgBanksOffset = 0xC800;
 constexpr uint32_t kMapperBytesOffset = 0xC804;
 
-const char* const kChrBankTags[8] = {"CBL0", "CBL1", "CBL2", "CBL3",
-                                     "CBL4", "CBL5", "CBL6", "CBL7"};
+const char* const kChrBankTags[8] = {"CBL0", "CBL1", "CBL2", "CBL3", "CBL4", "CBL5", "CBL6", "CBL7"};
 
 bool HasFourScreenBit() { return (InesHeaderBytes.flags6 & 8) != 0; }
 bool IsVsGame() { return CurrentGame != nullptr && CurrentGame->type == GAME_VSUNI; }

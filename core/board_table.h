@@ -7,9 +7,9 @@
 
 // Filled by the iNES or UNIF loader, read and completed by the board's initialiser.
 struct CartridgeInfo {
-  void (*power)();  // maps the board's handlers and default banks; every power-on
-  void (*reset)();  // soft reset, may be null
-  void (*close)();  // frees board memory at game close, may be null
+  void (*power)();          // maps the board's handlers and default banks; every power-on
+  void (*reset)();          // soft reset, may be null
+  void (*close)();          // frees board memory at game close, may be null
   uint8_t* batteryData[4];  // up to four battery-backed areas, null = none
   uint32_t batterySize[4];
   int32_t mirroring;   // iNES: InesMirroring after the databases; UNIF: 0

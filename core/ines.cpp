@@ -75,8 +75,8 @@ bool CreateImages(uint32_t prgSize, uint32_t chrSize) {
   if (CreateSharedBlock(&PrgBlock, "zelv.ROM", prgSize, 0) == nullptr) return false;
   if (chrSize > 0) {
     bool shared = PrgBlock.kind == SHARED_MAPPING;
-    uint8_t* chr = shared ? CreateSharedBlock(&ChrBlock, "zelv.VROM", chrSize, 0)
-                          : CreateHeapBlock(&ChrBlock, chrSize);
+    uint8_t* chr =
+        shared ? CreateSharedBlock(&ChrBlock, "zelv.VROM", chrSize, 0) : CreateHeapBlock(&ChrBlock, chrSize);
     if (chr == nullptr) {
       ReleaseImages();
       return false;
@@ -151,8 +151,7 @@ bool NameSuggestsPal(const char* name) {
 uint8_t* CreateInesChrRam(uint32_t size) {
   ReleaseSharedBlock(&ChrBlock);
   bool shared = PrgBlock.kind == SHARED_MAPPING;
-  return shared ? CreateSharedBlock(&ChrBlock, "zelv.VROM", size, 0)
-                : CreateHeapBlock(&ChrBlock, size);
+  return shared ? CreateSharedBlock(&ChrBlock, "zelv.VROM", size, 0) : CreateHeapBlock(&ChrBlock, size);
 }
 
 int InesLoad(const char* fileName, GameStream* stream, int guessPal) {

@@ -26,8 +26,8 @@ extern int32_t InesPrgRomSize16k;  // units after rounding up to a power of two
 extern int32_t InesChrRomSize8k;   // 0 = no CHR ROM
 extern int32_t InesMapperNumber;
 extern uint32_t InesCrc32;
-extern uint8_t* InesPrgRom;  // "zelv.ROM" (or heap) image, InesPrgRomSize16k x 16 KB
-extern uint8_t* InesChrRom;  // "zelv.VROM" (or heap) image, null without CHR ROM
+extern uint8_t* InesPrgRom;          // "zelv.ROM" (or heap) image, InesPrgRomSize16k x 16 KB
+extern uint8_t* InesChrRom;          // "zelv.VROM" (or heap) image, null without CHR ROM
 extern CartridgeInfo InesCartridge;  // the loaded iNES game's record
 
 // 1 when the stream holds an iNES image and it loaded; 0 when it is not one (nothing said,

@@ -30,8 +30,8 @@ const InesHeaderFixRow InesHeaderFixTable[] = {
 };
 
 const InesInputRow* FindInesInputRow(uint32_t crc32) {
-  for (const InesInputRow* row = InesInputTable;
-       row->port0 >= 0 || row->port1 >= 0 || row->expansion >= 0; row++) {
+  for (const InesInputRow* row = InesInputTable; row->port0 >= 0 || row->port1 >= 0 || row->expansion >= 0;
+       row++) {
     if (row->crc32 == crc32) return row;
   }
   return nullptr;
@@ -45,8 +45,7 @@ const InesBadDumpRow* FindInesBadDump(uint64_t key) {
 }
 
 const InesHeaderFixRow* FindInesHeaderFix(uint32_t crc32) {
-  for (const InesHeaderFixRow* row = InesHeaderFixTable; row->mapper >= 0 || row->mirroring >= 0;
-       row++) {
+  for (const InesHeaderFixRow* row = InesHeaderFixTable; row->mapper >= 0 || row->mirroring >= 0; row++) {
     if (row->crc32 == crc32) return row;
   }
   return nullptr;

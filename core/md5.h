@@ -6,8 +6,8 @@
 struct Md5Context {
   uint32_t bitCountLow;  // message length in bits, 64-bit
   uint32_t bitCountHigh;
-  uint32_t state[4];     // A, B, C, D
-  uint8_t buffer[64];    // the partial block
+  uint32_t state[4];   // A, B, C, D
+  uint8_t buffer[64];  // the partial block
 };
 
 void Md5Init(Md5Context* context);

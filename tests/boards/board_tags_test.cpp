@@ -40,9 +40,9 @@ TEST(BoardTags, EveryInesEntryHasUniqueTags) {
         std::string what = "iNES " + std::to_string(e->number) + " chr " + std::to_string(chr) +
                            " four-screen " + std::to_string(four);
         std::string path = WriteTempFile(
-            "tags.nes", {MakeInesHeader(2, chr, uint8_t(((e->number & 15) << 4) | four),
-                                        uint8_t(e->number & 0xF0)),
-                         NumberedBanks(32768, 8192), NumberedBanks(chr * 8192u, 1024)});
+            "tags.nes",
+            {MakeInesHeader(2, chr, uint8_t(((e->number & 15) << 4) | four), uint8_t(e->number & 0xF0)),
+             NumberedBanks(32768, 8192), NumberedBanks(chr * 8192u, 1024)});
         ASSERT_NE(rom_harness::Load(path), nullptr) << what;
         ExpectUniqueTags(what);
         int records = RecordCount();

@@ -1,12 +1,13 @@
 // Old-style board interface: the power-on's record order, the recording setters, and the
 // restore of banks and mirroring after a state load.
+#include "core/board_table.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "core/board_hooks.h"
-#include "core/board_table.h"
 #include "core/cartridge.h"
 #include "core/cpu_memory.h"
 #include "core/ines.h"
@@ -40,8 +41,8 @@ void LoadOldStyle(uint8_t prgUnits, uint8_t chrUnits, uint8_t flags6 = 0) {
 }
 
 std::vector<std::string> Full(std::vector<std::string> head) {
-  for (const char* t : {"MPBY", "MIRR", "IRQC", "IQL1", "IRQA", "PBL", "CBL0", "CBL1", "CBL2",
-                        "CBL3", "CBL4", "CBL5", "CBL6", "CBL7"}) {
+  for (const char* t : {"MPBY", "MIRR", "IRQC", "IQL1", "IRQA", "PBL", "CBL0", "CBL1", "CBL2", "CBL3", "CBL4",
+                        "CBL5", "CBL6", "CBL7"}) {
     head.emplace_back(t);
   }
   return head;
@@ -81,14 +82,12 @@ TEST(OldStylePowerUp, RecordOrderByMapperChrAndFourScreen) {
 
 TEST(OldStylePowerUp, DefaultMappingAndUnsupportedReport) {
   LoadOldStyle(4, 2);
-  EXPECT_NE(rom_harness::JoinedLog().find("iNES mapper #65 is not supported at all."),
-            std::string::npos);
+  EXPECT_NE(rom_harness::JoinedLog().find("iNES mapper #65 is not supported at all."), std::string::npos);
   EXPECT_EQ(rom_harness::Peek(0x8000), 0);  // 8 KB banks 0,1 then 6,7 (the last 16 KB)
   EXPECT_EQ(rom_harness::Peek(0xA000), 1);
   EXPECT_EQ(rom_harness::Peek(0xC000), 6);
   EXPECT_EQ(rom_harness::Peek(0xE000), 7);
-  EXPECT_EQ(std::vector<uint8_t>(InesPrgBanks, InesPrgBanks + 4),
-            (std::vector<uint8_t>{0, 1, 254, 255}));
+  EXPECT_EQ(std::vector<uint8_t>(InesPrgBanks, InesPrgBanks + 4), (std::vector<uint8_t>{0, 1, 254, 255}));
   for (int p = 0; p < 8; p++) EXPECT_EQ(ChrPages[p][p * 1024], p);
   // Work RAM at 0x6000.
   WriteHandlers[0x6123](0x6123, 0x77);
@@ -101,13 +100,11 @@ TEST(OldStyleSetters, RecordWhatTheyMap) {
   LoadOldStyle(8, 4);  // 16 x 8 KB PRG, 32 x 1 KB CHR
   SetInesPrgBank8k(0xA000, 5);
   SetInesPrgBank16k(0xC000, 3);
-  EXPECT_EQ(std::vector<uint8_t>(InesPrgBanks, InesPrgBanks + 4),
-            (std::vector<uint8_t>{0, 5, 6, 7}));
+  EXPECT_EQ(std::vector<uint8_t>(InesPrgBanks, InesPrgBanks + 4), (std::vector<uint8_t>{0, 5, 6, 7}));
   EXPECT_EQ(rom_harness::Peek(0xA000), 5);
   EXPECT_EQ(rom_harness::Peek(0xE000), 7);
   SetInesPrgBank32k(2);
-  EXPECT_EQ(std::vector<uint8_t>(InesPrgBanks, InesPrgBanks + 4),
-            (std::vector<uint8_t>{8, 9, 10, 11}));
+  EXPECT_EQ(std::vector<uint8_t>(InesPrgBanks, InesPrgBanks + 4), (std::vector<uint8_t>{8, 9, 10, 11}));
   SetInesChrBank8k(1);
   SetInesChrBank4k(0x1000, 5);
   SetInesChrBank2k(0x0800, 3);
@@ -157,7 +154,7 @@ TEST(RestoreInesBanks, RemapsBanksAndMirroringFromTheRecords) {
   SetInesSingleScreen(1);
   SetMirroring(MirrorVertical);  // what the moment of the load shows
   InesPrgBanks[0] = 3;
-  InesPrgBanks[1] = 0xFA;  // masked: 0xFA AND 7 = 2
+  InesPrgBanks[1] = 0xFA;                                                 // masked: 0xFA AND 7 = 2
   for (int i = 0; i < 8; i++) InesChrBanks[i] = uint16_t(0x100 + i + 8);  // AND 15
   StateRestoreHook(3);
   EXPECT_EQ(rom_harness::Peek(0x8000), 3);
@@ -177,7 +174,8 @@ TEST(OldStyleHooks, ClearedByTheNextLoad) {
   LoadOldStyle(2, 1);
   static int resets = 0;
   InesResetHook = [] { resets++; };
-  std::string path = WriteTempFile("nrom.nes", {MakeInesHeader(1, 1, 0, 0), NumberedBanks(16384 + 8192, 8192)});
+  std::string path =
+      WriteTempFile("nrom.nes", {MakeInesHeader(1, 1, 0, 0), NumberedBanks(16384 + 8192, 8192)});
   ASSERT_NE(rom_harness::Load(path), nullptr);
   ResetConsole();
   EXPECT_EQ(resets, 0);

@@ -105,8 +105,8 @@ TEST(InesLoader, TrainerIsSkippedForPrgAndShownAt7000) {
   for (int i = 0; i < 512; i++) trainer[i] = uint8_t(0xA0 + i);
   for (int mapper : {0, 65}) {
     SCOPED_TRACE(mapper);
-    std::vector<uint8_t> header = MakeInesHeader(1, 1, uint8_t(0x04 | ((mapper & 15) << 4)),
-                                                 uint8_t(mapper & 0xF0));
+    std::vector<uint8_t> header =
+        MakeInesHeader(1, 1, uint8_t(0x04 | ((mapper & 15) << 4)), uint8_t(mapper & 0xF0));
     std::string path = WriteTempFile("trained.nes", {header, trainer, Body(16384, 0x42), Body(8192)});
     ASSERT_NE(rom_harness::Load(path), nullptr);
     EXPECT_NE(rom_harness::JoinedLog().find(" Trained.\n"), std::string::npos);
@@ -170,8 +170,7 @@ TEST(InesLoader, MapperRulesAndPalGuess) {
   std::string m24 = WriteTempFile("m24.nes", {MakeInesHeader(1, 1, 0x88, 0x10), Body(16384 + 8192)});
   ASSERT_NE(rom_harness::Load(m24), nullptr);
   EXPECT_EQ(InesMirroring, 0);
-  EXPECT_NE(rom_harness::JoinedLog().find("Mirroring should be set to \"Horizontal\".  "),
-            std::string::npos);
+  EXPECT_NE(rom_harness::JoinedLog().find("Mirroring should be set to \"Horizontal\".  "), std::string::npos);
   std::string m99 = WriteTempFile("m99.nes", {MakeInesHeader(1, 1, 0x30, 0x60), Body(16384 + 8192)});
   ASSERT_NE(rom_harness::Load(m99), nullptr);
   EXPECT_EQ(InesMirroring, 2);

@@ -50,8 +50,7 @@ std::vector<LogLine> ReadGoldenLog(const std::string& path) {
     size_t cyc = text.find("CYC:");
     if (regs == std::string::npos || cyc == std::string::npos) continue;
     if (std::sscanf(text.c_str(), "%4x", &l.pc) != 1) continue;
-    if (std::sscanf(text.c_str() + regs, "A:%2x X:%2x Y:%2x P:%2x SP:%2x", &l.a, &l.x, &l.y, &l.p,
-                    &l.s) != 5)
+    if (std::sscanf(text.c_str() + regs, "A:%2x X:%2x Y:%2x P:%2x SP:%2x", &l.a, &l.x, &l.y, &l.p, &l.s) != 5)
       continue;
     if (std::sscanf(text.c_str() + cyc, "CYC:%lu", &l.cycle) != 1) continue;
     lines.push_back(l);
@@ -74,8 +73,7 @@ TEST(NestestRom, AutomationTraceMatchesTheGoldenLog) {
         if (index >= golden.size()) return false;
         const LogLine& g = golden[index];
         bool same = t.pc == g.pc && t.a == g.a && t.x == g.x && t.y == g.y && t.s == g.s &&
-                    (t.p & 0xCF) == (g.p & 0xCF) &&
-                    (index == 0 || t.cycle - 7 == g.cycle - golden[0].cycle);
+                    (t.p & 0xCF) == (g.p & 0xCF) && (index == 0 || t.cycle - 7 == g.cycle - golden[0].cycle);
         if (!same && mismatches++ < 5) {
           ADD_FAILURE() << "line " << index + 1 << ": got " << rom_harness::FormatTraceLine(t);
         }

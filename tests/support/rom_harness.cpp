@@ -25,8 +25,7 @@ uint64_t CpuCycles() { return CpuTimestampBase + CpuTimestamp; }
 
 void TraceHook(CpuState* cpu) {
   if (TraceDone) return;
-  TraceLine line{cpu->PC, cpu->A, cpu->X, cpu->Y, cpu->P, cpu->S,
-                 7 + (CpuCycles() - TraceStartCycles)};
+  TraceLine line{cpu->PC, cpu->A, cpu->X, cpu->Y, cpu->P, cpu->S, 7 + (CpuCycles() - TraceStartCycles)};
   TraceLines++;
   bool more = (*TraceCallback)(line);
   if (!more || line.pc == TraceEndPc || --TraceLinesLeft <= 0) TraceDone = true;
@@ -107,8 +106,7 @@ uint64_t FrameHash() {
 
 uint64_t RamHash() { return Fnv1a64(RAM, kRamSize); }
 
-int RunNestestTrace(const std::function<bool(const TraceLine&)>& onLine, uint16_t endPc,
-                    int maxLines) {
+int RunNestestTrace(const std::function<bool(const TraceLine&)>& onLine, uint16_t endPc, int maxLines) {
   // The automation start: no reset sequence, registers set as the log's first line has them.
   Cpu.interruptRequests &= ~ReqReset;
   Cpu.PC = 0xC000;
@@ -132,8 +130,8 @@ int RunNestestTrace(const std::function<bool(const TraceLine&)>& onLine, uint16_
 
 std::string FormatTraceLine(const TraceLine& line) {
   char text[96];
-  std::snprintf(text, sizeof text, "%04X A:%02X X:%02X Y:%02X P:%02X SP:%02X CYC:%u", line.pc,
-                line.a, line.x, line.y, line.p, line.s, unsigned(line.cycle));
+  std::snprintf(text, sizeof text, "%04X A:%02X X:%02X Y:%02X P:%02X SP:%02X CYC:%u", line.pc, line.a, line.x,
+                line.y, line.p, line.s, unsigned(line.cycle));
   return text;
 }
 
@@ -144,10 +142,10 @@ std::string JoinedLog() {
   return all;
 }
 
-std::vector<uint8_t> MakeInesHeader(uint8_t prgCount, uint8_t chrCount, uint8_t flags6,
-                                     uint8_t flags7) {
-  std::vector<uint8_t> h = {'N', 'E', 'S', 0x1A, prgCount, chrCount, flags6, flags7};
-  h.resize(16, 0);
+std::vector<uint8_t> MakeInesHeader(uint8_t prgCount, uint8_t chrCount, uint8_t flags6, uint8_t flags7) {
+  std::vector<uint8_t> h(16, 0);
+  const uint8_t head[8] = {'N', 'E', 'S', 0x1A, prgCount, chrCount, flags6, flags7};
+  for (int i = 0; i < 8; i++) h[i] = head[i];
   return h;
 }
 

@@ -53,16 +53,14 @@ struct TraceLine {
   uint8_t a, x, y, p, s;
   uint64_t cycle;
 };
-int RunNestestTrace(const std::function<bool(const TraceLine&)>& onLine, uint16_t endPc,
-                    int maxLines);
+int RunNestestTrace(const std::function<bool(const TraceLine&)>& onLine, uint16_t endPc, int maxLines);
 std::string FormatTraceLine(const TraceLine& line);
 
 // Every log line and error box text since the last Load, joined.
 std::string JoinedLog();
 
 // Synthetic images. A 16-byte iNES header; bytes 7-15 may be overwritten by the caller.
-std::vector<uint8_t> MakeInesHeader(uint8_t prgCount, uint8_t chrCount, uint8_t flags6,
-                                     uint8_t flags7);
+std::vector<uint8_t> MakeInesHeader(uint8_t prgCount, uint8_t chrCount, uint8_t flags6, uint8_t flags7);
 // size bytes in banks of bankSize, every byte of bank b holding b (low 8 bits), so any read
 // tells which bank is mapped.
 std::vector<uint8_t> NumberedBanks(uint32_t size, uint32_t bankSize);

@@ -142,7 +142,8 @@ int main(int argc, char** argv) {
   }
   if (!o.png.empty()) {
     const uint8_t* frame = rom_harness::LastFrame();
-    if (frame == nullptr || !WriteFramePng(o.png, frame, rom_harness::kFrameWidth, rom_harness::kFrameHeight)) {
+    if (frame == nullptr ||
+        !WriteFramePng(o.png, frame, rom_harness::kFrameWidth, rom_harness::kFrameHeight)) {
       std::fprintf(stderr, "romrun: cannot write %s\n", o.png.c_str());
       exitCode = 1;
     }
