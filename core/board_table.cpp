@@ -89,7 +89,9 @@ int StartInesBoard(int mapperNumber) {
     // CPROM switches 4 KB pages over 16 KB of CHR RAM; every other board has 8 KB.
     uint32_t size = (mapperNumber == 13) ? 16384 : 8192;
     uint8_t* buffer = CreateInesChrRam(size);
-    if (buffer != nullptr) {
+    if (buffer == nullptr) {
+      PrintError("Error allocating memory!");
+    } else {
       RegisterChrChip(0, buffer, size, 1);
       AddExState(buffer, size, 0, "CHRR");
       ChrRamBuffer = buffer;

@@ -178,7 +178,10 @@ int InesLoad(const char* fileName, GameStream* stream, int guessPal) {
 
   uint32_t prgSize = uint32_t(InesPrgRomSize16k) * kPrgUnit;
   uint32_t chrSize = uint32_t(InesChrRomSize8k) * kChrUnit;
-  if (!CreateImages(prgSize, chrSize)) return 0;
+  if (!CreateImages(prgSize, chrSize)) {
+    PrintError("Error allocating memory!");
+    return 0;
+  }
 
   if (raw[6] & 4) {
     Trainer = static_cast<uint8_t*>(AllocateOrReport(kTrainerSize));
