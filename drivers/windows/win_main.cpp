@@ -1,4 +1,6 @@
 // The program's entry point: start-up, the main loop and shutdown.
+#include "drivers/windows/frontend.h"
+
 #include <commctrl.h>
 #include <mmsystem.h>
 
@@ -8,7 +10,6 @@
 #include "drivers/common/directories.h"
 #include "drivers/common/message_log.h"
 #include "drivers/common/settings.h"
-#include "drivers/windows/frontend.h"
 
 static void ShutdownFrontEnd(int32_t writeConfig) {
   if (writeConfig && ConfigPath[0]) SaveConfig(ConfigPath);
