@@ -32,8 +32,16 @@ void ResetRecording() {
   DotsRun = 0;
 }
 
+// The machine's own blocks, put back after each test so ROM runs in the same process keep
+// working.
+static uint8_t* SavedXBuf;
+static uint8_t* SavedRam;
+
 void PpuTest::SetUp() {
   driver_double::Reset();
+  CloseGame();
+  SavedXBuf = XBuf;
+  SavedRam = RAM;
   XBuf = frame_;
   RAM = ram_;
   std::memset(ram_, 0, sizeof ram_);
@@ -45,7 +53,6 @@ void PpuTest::SetUp() {
   ClearMmc5Values();
   InputScanlineHook = nullptr;
   PeekMode = 0;
-  CurrentGame = nullptr;
   PalEmulation = 0;
   SetPpuVideoSystem(0);
   DisableSpriteLimit(0);
@@ -69,6 +76,8 @@ void PpuTest::TearDown() {
   ClearBoardHooks();
   InputScanlineHook = nullptr;
   LineOutput = nullptr;
+  XBuf = SavedXBuf;
+  RAM = SavedRam;
 }
 
 uint32_t PpuTest::RunFrame(int skip) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/machine.h"
 #include "support/rom_harness.h"
 #include "support/test_roms.h"
 
@@ -33,6 +34,7 @@ TEST(PpuRoms, ManifestOutcomes) {
     SCOPED_TRACE(row.rom);
     RunRow(row);
   }
+  CloseGame();
 }
 
 }  // namespace
