@@ -2,6 +2,7 @@
 // mid-line register changes through the catch-up.
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "ppu_fixture.h"
 
@@ -99,7 +100,22 @@ TEST_F(RenderTest, StaticScreensMatchThePerPixelReference) {
     Screen s{};
     Randomise(rng, &s);
     if (round == 0) s.mask = 0x1E;  // plain: no clips, no emphasis
+    // The same picture through the three fetch paths: plain, with a board's address hook,
+    // and the MMC5's ordinary steps (its background and sprite pages mapped like ChrPages).
+    ClearMmc5Values();
+    PpuAddressHook = nullptr;
+    if (round % 3 == 1) PpuAddressHook = [](uint32_t) {};
+    if (round % 3 == 2) {
+      static uint8_t exRam[1024];
+      Mmc5Rendering = 1;
+      Mmc5ExRam = exRam;
+      Mmc5ChrData = chr_;
+      Mmc5ChrMask4k = 1;
+      for (int i = 0; i < 8; i++) Mmc5SpritePages[i] = Mmc5BackgroundPages[i] = chr_;
+    }
     Show(s);
+    ClearMmc5Values();
+    PpuAddressHook = nullptr;
     // The palette as written: entries 4, 8 and 12 (and their mirrors) follow entry 0.
     const uint8_t* palette = PaletteRam;
     int mismatches = 0;
@@ -173,6 +189,46 @@ TEST_F(RenderTest, MidLineScrollWriteChangesOnlyLaterTiles) {
       EXPECT_EQ(mixed[x], before[x]) << x;
     else
       EXPECT_EQ(mixed[x], after[x]) << x;
+  }
+}
+
+// MMC5 ExRAM mode 1 with the split on: every tile comes from ExRAM (rows counted from the
+// split scroll, wrapping at 30) with patterns from the split page. The heap ExRAM of exactly
+// 1 KB lets the sanitizer build catch a read past its end (steps 32-33 of rows 28-29).
+TEST_F(RenderTest, Mmc5SplitTakesTilesFromExRam) {
+  std::mt19937 rng(5);
+  for (uint8_t& b : chr_) b = uint8_t(rng());
+  std::vector<uint8_t> exRam(1024);
+  for (uint8_t& b : exRam) b = uint8_t(rng());
+  uint8_t palette[32];
+  for (uint8_t& p : palette) p = uint8_t(rng() & 0x3F);
+  PokeVram(0x3F00, palette, 32);
+  Mmc5Rendering = 1;
+  Mmc5ExRam = exRam.data();
+  Mmc5ChrData = chr_;
+  Mmc5ChrMask4k = 1;
+  Mmc5ExRamMode = 1;
+  Mmc5SplitMode = 0x80;
+  Mmc5SplitScroll = 3;
+  Mmc5SplitPage = 1;  // patterns at $1000
+  Write(0x2000, 0x00);
+  Write(0x2005, 0);
+  Write(0x2005, 0);
+  Write(0x2001, 0x0A);
+  DeadFrames = 0;
+  RunFrame();
+  for (int y = 0; y < 240; y++) {
+    int r = ((y >> 3) + 3) & 31;
+    if (r > 29) r -= 30;
+    for (int x = 0; x < 256; x++) {
+      int col = x >> 3;
+      int tile = exRam[col | (r << 5)];
+      int attribute = (exRam[0x3C0 + (col >> 2) + ((r & 0x1C) << 1)] >> ((col & 2) + ((r & 2) << 1))) & 3;
+      const uint8_t* p = chr_ + 0x1000 + tile * 16 + (y & 7);
+      int v = ((p[0] >> (7 - (x & 7))) & 1) | (((p[8] >> (7 - (x & 7))) & 1) << 1);
+      uint8_t colour = v ? PaletteRam[attribute * 4 + v] : PaletteRam[0];
+      ASSERT_EQ(Row(y)[x], colour | 0x80) << x << "," << y;
+    }
   }
 }
 
