@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/file_paths.h"
+#include "core/machine.h"
 #include "drivers/common/settings.h"
 
 #ifdef _WIN32
@@ -86,8 +87,7 @@ void RemoveDefaultDirectories() {
 }
 
 void ApplyDirectories() {
-  // PLACEHOLDER(machine core): SetSnapshotNaming(EmuOptions & EOPT_SNAPSHOT_GAME_NAME) once
-  // the machine core provides it.
+  SetSnapshotNaming(EmuOptions & EOPT_SNAPSHOT_GAME_NAME);
   for (int32_t i = 0; i < kOverrideKeyCount; i++) SetOverrideDir(kCoreOverrideIndex[i], OverrideDirs[i]);
   SetBaseDir(EffectiveBaseDir());
 }

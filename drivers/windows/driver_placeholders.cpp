@@ -22,7 +22,6 @@ void ZELVD_ProcessWindowEvents() {
   PumpMessages();
 }
 
-void SilenceOnModalMessage(UINT) {}  // PLACEHOLDER(main window): modal-loop silencing
 
 void ZELVD_SilenceSound() {}                                       // PLACEHOLDER(sound output)
 void ZELVD_ToggleSoundMute() {}                                    // PLACEHOLDER(sound output)

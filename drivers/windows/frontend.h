@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdio>
 
 struct GameDescription;
 
@@ -16,6 +17,13 @@ extern GameDescription* LoadedGame;  // null while no game is loaded
 
 constexpr uint32_t kConfigPathSize = 2048 + 16;
 extern char ConfigPath[kConfigPathSize];  // "<base directory>\zelv98.cfg"
+
+// What the driver's ZELVD_LogMessage, ZELVD_ShowErrorBox and ZELVD_OpenFile do
+// (driver_entry.cpp): log the text; log it with a line end and show the topmost error box;
+// open a file, creating the directories along its path first when it is opened for writing.
+void LogMessageText(const char* text);
+void ShowErrorBoxText(const char* text);
+FILE* OpenFileMakingDirs(const char* path, const char* mode);
 
 // Message log window (menu 401) and its refresh after each new line.
 void ShowMessageLog();

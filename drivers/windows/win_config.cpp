@@ -55,6 +55,6 @@ int32_t SaveConfig(const char* path) {
   InstallConfigProtection();
   if (WriteMainConfig(path)) return 1;
   // The old file is still whole (the new one is written beside it and renamed over it).
-  ZELVD_ShowErrorBox("Error saving the configuration file; the previous settings were kept.");
+  ShowErrorBoxText("Error saving the configuration file; the previous settings were kept.");
   return 0;
 }

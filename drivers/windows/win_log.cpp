@@ -1,7 +1,6 @@
-// Message log window and the driver's two message functions.
+// Message log window and the two message services behind the driver functions.
 #include <cstdlib>
 
-#include "core/driver.h"
 #include "drivers/common/message_log.h"
 #include "drivers/common/settings.h"
 #include "drivers/windows/frontend.h"
@@ -43,9 +42,9 @@ void ShowMessageLog() {
   CreateDialogA(ModuleInstance, "MESSAGELOG", nullptr, MessageLogDialogProc);
 }
 
-void ZELVD_LogMessage(const char* text) { AddLogLine(text, 0); }
+void LogMessageText(const char* text) { AddLogLine(text, 0); }
 
-void ZELVD_ShowErrorBox(const char* text) {
+void ShowErrorBoxText(const char* text) {
   AddLogLine(text, 1);
   // In full screen the cursor is hidden; the box needs it.
   if (FullScreen) ShowCursor(TRUE);

@@ -6,6 +6,10 @@
 
 #include <cstdlib>
 
+#include "core/driver.h"
+#include "core/machine.h"
+#include "core/ppu.h"
+#include "core/sound.h"
 #include "drivers/common/command_line.h"
 #include "drivers/common/directories.h"
 #include "drivers/common/message_log.h"
@@ -20,7 +24,12 @@ static void ShutdownFrontEnd(int32_t writeConfig) {
 int main(int argc, char** argv) {
   if (timeBeginPeriod(1) != TIMERR_NOERROR) AddLogLine("Error setting timer granularity to 1ms.", 1);
   InitCommonControls();
-  // PLACEHOLDER(machine core): InitCore(); on failure shut down without the configuration.
+  if (!InitCore()) {
+    // Without frame buffers nothing can run; the configuration is neither read nor written.
+    timeEndPeriod(1);
+    ShutdownCore();
+    return 0;
+  }
   // PLACEHOLDER(hotkeys): SetDefaultHotkeys() before the configuration is read.
   std::srand(GetTickCount());
   ModuleInstance = GetModuleHandleA(nullptr);
@@ -32,12 +41,17 @@ int main(int argc, char** argv) {
   GenieSetting &= 1;
   FullScreen &= 1;
   SoundEnabled &= 1;
-  // PLACEHOLDER(machine core, sound, input driver): SetPalMode, SetGameGenieEnabled,
-  // SetSoundVolume, SetSoundQuality and ZELVD_ApplyInputDevices(NULL) once they exist.
+  SetPalMode(PalSetting);
+  SetGameGenieEnabled(GenieSetting);
+  SetSoundVolume(SoundVolume);
+  SetSoundQuality(SoundQuality);
+  ZELVD_ApplyInputDevices(nullptr);
   CreateDefaultDirectories();
   ApplyDirectories();
-  // PLACEHOLDER(video output): DisableSpriteLimit, SetScanlineRanges and the drawn-line
-  // count; SetCustomPalette when eoptions asks for it.
+  DisableSpriteLimit(EmuOptions & EOPT_NO_SPRITE_LIMIT);
+  SetScanlineRanges(FirstLineNtsc, LastLineNtsc, FirstLinePal, LastLinePal);
+  // PLACEHOLDER(video output): the drawn-line count and SetCustomPalette
+  // (when eoptions asks for it) come with the video output.
   ApplyThreadPriority();
   if (!game) FullScreen = 0;
 
@@ -55,6 +69,6 @@ int main(int argc, char** argv) {
 
   ShutdownFrontEnd(1);
   timeEndPeriod(1);
-  // PLACEHOLDER(machine core): ShutdownCore() last.
+  ShutdownCore();
   return 0;
 }

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "core/driver.h"
+#include "core/machine.h"
+#include "core/movie.h"
 #include "drivers/common/directories.h"
 #include "drivers/common/message_log.h"
 #include "drivers/common/settings.h"
@@ -50,11 +52,11 @@ void RequestExit() {
       return;
     }
   }
-  // PLACEHOLDER(movies): StopMovie() once the movie code exists.
+  StopMovie();
   ZELVD_StopAviRecording();
   ExitRequested = 1;
   if (LoadedGame) {
-    // PLACEHOLDER(machine core): CloseGame() once the machine core provides it.
+    CloseGame();
     LoadedGame = nullptr;
   }
   ExitInProgress = 0;
@@ -98,7 +100,9 @@ int32_t PumpMessages() {
   return ExitRequested ? 0 : 1;
 }
 
-FILE* ZELVD_OpenFile(const char* path, const char* mode) {
+FILE* OpenFileMakingDirs(const char* path, const char* mode) {
   if (std::strchr(mode, 'w') || std::strchr(mode, '+')) MakePathDirs(path);
   return std::fopen(path, mode);
 }
+
+void SilenceOnModalMessage(UINT) {}  // PLACEHOLDER(main window): modal-loop silencing

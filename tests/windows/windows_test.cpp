@@ -109,7 +109,7 @@ class WindowsGui : public WindowsFrontEnd {
 };
 
 TEST_F(WindowsGui, ErrorBoxIsLoggedShownAndClosed) {
-  ZELVD_ShowErrorBox("Disk full.\nNothing saved.");
+  ShowErrorBoxText("Disk full.\nNothing saved.");
   ASSERT_EQ(Watch.captions.size(), 1u);
   EXPECT_EQ(Watch.captions[0], "Zelvar Error");
   EXPECT_EQ(Watch.texts[0], "Disk full.\nNothing saved.");
@@ -119,12 +119,12 @@ TEST_F(WindowsGui, ErrorBoxIsLoggedShownAndClosed) {
 }
 
 TEST_F(WindowsGui, MessageLogWindowShowsTheLinesAndCloses) {
-  ZELVD_LogMessage("first line\n");
+  LogMessageText("first line\n");
   ShowMessageLog();
   ASSERT_NE(MessageLogWindow, nullptr);
   HWND window = MessageLogWindow;
   EXPECT_EQ(WindowText(window), "Message Log");
-  ZELVD_LogMessage("second line\n");  // refreshes the open window
+  LogMessageText("second line\n");  // refreshes the open window
   char text[256] = {};
   GetDlgItemTextA(window, IDC_MESSAGELOG_TEXT, text, sizeof(text));
   EXPECT_STREQ(text, "first line\r\nsecond line\r\n");
@@ -174,9 +174,9 @@ TEST_F(WindowsFrontEnd, OnlyKindsWithoutOverrideGetDefaultDirectories) {
 TEST_F(WindowsFrontEnd, OpenFileForWritingCreatesTheDirectories) {
   std::string base = TempDir("open");
   std::string path = base + "\\a\\b\\c.bin";
-  EXPECT_EQ(ZELVD_OpenFile(path.c_str(), "rb"), nullptr);
+  EXPECT_EQ(OpenFileMakingDirs(path.c_str(), "rb"), nullptr);
   EXPECT_FALSE(IsDir(base + "\\a"));
-  FILE* file = ZELVD_OpenFile(path.c_str(), "wb");
+  FILE* file = OpenFileMakingDirs(path.c_str(), "wb");
   ASSERT_NE(file, nullptr);
   std::fclose(file);
   EXPECT_TRUE(IsDir(base + "\\a\\b"));
