@@ -8,6 +8,7 @@
 #include "core/machine.h"
 #include "core/sound_filter.h"
 #include "core/sound_render.h"
+#include "core/wave_log.h"
 #include "cpu/cpu.h"
 
 ExpansionSoundHooks ExpansionSound;
@@ -152,7 +153,7 @@ int ApuFlushFrame() {
     count = CoreSettings.soundQuality > 0 ? FlushFrameHighQuality() : FlushFrameLowQuality();
   }
   SoundSampleCount = count;
-  // PLACEHOLDER(WAV sound log): WriteWaveSamples(SoundBuffer, count) once the log exists.
+  WriteWaveSamples(SoundBuffer, count);
   return count;
 }
 
