@@ -1,7 +1,10 @@
 // Pause, frame advance, the shared autofire phase and the rewind ring.
 #include "core/frame_control.h"
 
+#include "core/file_paths.h"
+#include "core/helpers.h"
 #include "core/movie.h"
+#include "core/save_state.h"
 
 int32_t PauseFlags = 0;
 int32_t AutofirePattern[8] = {1, 0, 0, 0, 0, 0, 0, 0};
@@ -39,7 +42,28 @@ void StepAutofire() {
   AutofireOn = AutofirePattern[(phase + static_cast<uint32_t>(AutofireOffset)) % static_cast<uint32_t>(AutofirePeriod)];
 }
 
-// PLACEHOLDER(rewind ring): needs save states; the ring is not written yet.
-void StepRewind() {}
-// PLACEHOLDER(rewind ring): needs save states.
-void CmdRewind() {}
+// Every 256 frames the next ring slot gets a state. A slot counts as valid only once its
+// own save succeeded: a refused save (the Game Genie screen) or a failed write must not
+// leave an older state, perhaps of another game, to be loaded by the next rewind.
+void StepRewind() {
+  if (!RewindEnabled) return;
+  RewindFrameCount = (RewindFrameCount + 1) & 255;
+  if (RewindFrameCount != 0) return;
+  RewindSlot = (RewindSlot + 1) & 3;
+  char* path = MakeFilePath(PATH_REWIND_STATE, RewindSlot, nullptr);
+  RewindValid[RewindSlot] = path && SaveStateSlot(path) ? 1 : 0;
+  FreeMemory(path);
+}
+
+// Loads the slot saved last, then steps back one slot for the next rewind as long as the
+// one before it holds a state.
+void CmdRewind() {
+  RewindSlot &= 3;
+  if (!RewindEnabled || RewindValid[RewindSlot] != 1) return;
+  char* path = MakeFilePath(PATH_REWIND_STATE, RewindSlot, nullptr);
+  if (path) LoadStateSlot(path);
+  FreeMemory(path);
+  int32_t previous = (RewindSlot + 3) & 3;
+  if (RewindValid[previous] == 1) RewindSlot = previous;
+  RewindFrameCount = 0;
+}
