@@ -14,26 +14,30 @@
 #include "core/cpu_memory.h"
 #include "cpu/cpu.h"
 
+// The opcode bodies and addressing helpers are small and called from one dispatch; forcing
+// them inline keeps the working PC in a register instead of a stack slot.
+#define CPU_INLINE inline __attribute__((always_inline))
+
 struct PlainAccess {
   static constexpr bool kHooked = false;
 
-  static uint8_t Read(uint32_t address) {
+  CPU_INLINE static uint8_t Read(uint32_t address) {
     uint8_t value = ReadHandlers[address](address);
     Cpu.dataBus = value;
     return value;
   }
-  static void Write(uint32_t address, uint8_t value) { WriteHandlers[address](address, value); }
+  CPU_INLINE static void Write(uint32_t address, uint8_t value) { WriteHandlers[address](address, value); }
 
   // Zero page (address < 0x100) and stack page (0x100-0x1FF) live in the first 512 bytes
   // of RAM.
-  static uint8_t ReadPage01(uint32_t address) {
+  CPU_INLINE static uint8_t ReadPage01(uint32_t address) {
     uint8_t value = RAM[address];
     Cpu.dataBus = value;
     return value;
   }
-  static void WritePage01(uint32_t address, uint8_t value) { RAM[address] = value; }
+  CPU_INLINE static void WritePage01(uint32_t address, uint8_t value) { RAM[address] = value; }
 
-  static void TrackPc(uint16_t) {}
+  CPU_INLINE static void TrackPc(uint16_t) {}
 };
 
 struct HookedAccess {
@@ -41,22 +45,22 @@ struct HookedAccess {
 
   // The hook pointers are read at every access, so a hook removed by a breakpoint callback
   // takes effect at the very next access.
-  static uint8_t Read(uint32_t address) {
+  CPU_INLINE static uint8_t Read(uint32_t address) {
     uint8_t value = Cpu.readHook ? Cpu.readHook(&Cpu, address) : ReadHandlers[address](address);
     Cpu.dataBus = value;
     return value;
   }
   // The dry pass leaves write suppression to the write hook; with no hook (removed during
   // the pass) the write is dropped here, or it would land twice.
-  static void Write(uint32_t address, uint8_t value) {
+  CPU_INLINE static void Write(uint32_t address, uint8_t value) {
     if (Cpu.writeHook)
       Cpu.writeHook(&Cpu, address, value);
     else if (!Cpu.preExecuting)
       WriteHandlers[address](address, value);
   }
 
-  static uint8_t ReadPage01(uint32_t address) { return Read(address); }
-  static void WritePage01(uint32_t address, uint8_t value) { Write(address, value); }
+  CPU_INLINE static uint8_t ReadPage01(uint32_t address) { return Read(address); }
+  CPU_INLINE static void WritePage01(uint32_t address, uint8_t value) { Write(address, value); }
 
-  static void TrackPc(uint16_t pc) { Cpu.PC = pc; }
+  CPU_INLINE static void TrackPc(uint16_t pc) { Cpu.PC = pc; }
 };

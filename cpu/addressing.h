@@ -17,59 +17,59 @@ struct Addressing {
 
   // Cycles an instruction adds while it runs: charged at once, reported to the cycle hooks
   // with the next opcode fetch.
-  static void AddCycles(int32_t cycles) {
+  CPU_INLINE static void AddCycles(int32_t cycles) {
     Cpu.cycleBudget -= cycles * kCpuCycleUnits;
     CpuTimestamp += uint32_t(cycles);
     Cpu.pendingCycles += cycles;
   }
 
   // ---- Operand bytes (always through the handlers) ----
-  uint8_t Operand() {
+  CPU_INLINE uint8_t Operand() {
     uint8_t value = M::Read(pc);
     pc = uint16_t(pc + 1);
     M::TrackPc(pc);
     return value;
   }
   // Immediate and zero-page NOPs and BRK step over their operand without reading it.
-  void SkipOperand() {
+  CPU_INLINE void SkipOperand() {
     pc = uint16_t(pc + 1);
     M::TrackPc(pc);
   }
-  uint16_t OperandWord() {
+  CPU_INLINE uint16_t OperandWord() {
     uint16_t low = Operand();
     return uint16_t(low | (Operand() << 8));
   }
-  void Jump(uint16_t target) {
+  CPU_INLINE void Jump(uint16_t target) {
     pc = target;
     M::TrackPc(pc);
   }
 
   // ---- Stack: RAM at 0x100 + S, 8-bit wrap, no dummy reads ----
-  static void Push(uint8_t value) {
+  CPU_INLINE static void Push(uint8_t value) {
     M::WritePage01(0x100u | Cpu.S, value);
     Cpu.S = uint8_t(Cpu.S - 1);
   }
-  static uint8_t Pull() {
+  CPU_INLINE static uint8_t Pull() {
     Cpu.S = uint8_t(Cpu.S + 1);
     return M::ReadPage01(0x100u | Cpu.S);
   }
 
   // ---- Effective addresses (every one wrapped to 16 bits) ----
-  uint32_t ZeroPage() { return Operand(); }
-  uint32_t ZeroPageX() { return uint8_t(Operand() + Cpu.X); }
-  uint32_t ZeroPageY() { return uint8_t(Operand() + Cpu.Y); }
-  uint32_t Absolute() { return OperandWord(); }
+  CPU_INLINE uint32_t ZeroPage() { return Operand(); }
+  CPU_INLINE uint32_t ZeroPageX() { return uint8_t(Operand() + Cpu.X); }
+  CPU_INLINE uint32_t ZeroPageY() { return uint8_t(Operand() + Cpu.Y); }
+  CPU_INLINE uint32_t Absolute() { return OperandWord(); }
   // The two pointer bytes of (zp,X) and (zp),Y, wrapping inside zero page.
-  static uint16_t ZeroPagePointer(uint8_t z) {
+  CPU_INLINE static uint16_t ZeroPagePointer(uint8_t z) {
     uint16_t low = M::ReadPage01(z);
     return uint16_t(low | (M::ReadPage01(uint8_t(z + 1)) << 8));
   }
-  uint32_t IndirectX() { return ZeroPagePointer(uint8_t(Operand() + Cpu.X)); }
+  CPU_INLINE uint32_t IndirectX() { return ZeroPagePointer(uint8_t(Operand() + Cpu.X)); }
 
   // Indexed read: on a page cross one extra cycle and a dummy read at ea XOR 0x100. (The
   // real chip reads the uncorrected address; every copy of the emulator must read the same
   // one, so this stays.)
-  static uint32_t IndexForRead(uint16_t base, uint8_t index) {
+  CPU_INLINE static uint32_t IndexForRead(uint16_t base, uint8_t index) {
     uint16_t ea = uint16_t(base + index);
     if ((ea ^ base) & 0xFF00) {
       M::Read(ea ^ 0x100u);
@@ -79,54 +79,54 @@ struct Addressing {
   }
   // Indexed store and read-modify-write: always a dummy read at the uncorrected address
   // (base page, indexed low byte), never an extra cycle.
-  static uint32_t IndexForWrite(uint16_t base, uint8_t index) {
+  CPU_INLINE static uint32_t IndexForWrite(uint16_t base, uint8_t index) {
     uint16_t ea = uint16_t(base + index);
     M::Read((base & 0xFF00u) | (ea & 0xFFu));
     return ea;
   }
-  uint32_t AbsoluteXRead() { return IndexForRead(OperandWord(), Cpu.X); }
-  uint32_t AbsoluteYRead() { return IndexForRead(OperandWord(), Cpu.Y); }
-  uint32_t IndirectYRead() { return IndexForRead(ZeroPagePointer(Operand()), Cpu.Y); }
-  uint32_t AbsoluteXWrite() { return IndexForWrite(OperandWord(), Cpu.X); }
-  uint32_t AbsoluteYWrite() { return IndexForWrite(OperandWord(), Cpu.Y); }
-  uint32_t IndirectYWrite() { return IndexForWrite(ZeroPagePointer(Operand()), Cpu.Y); }
+  CPU_INLINE uint32_t AbsoluteXRead() { return IndexForRead(OperandWord(), Cpu.X); }
+  CPU_INLINE uint32_t AbsoluteYRead() { return IndexForRead(OperandWord(), Cpu.Y); }
+  CPU_INLINE uint32_t IndirectYRead() { return IndexForRead(ZeroPagePointer(Operand()), Cpu.Y); }
+  CPU_INLINE uint32_t AbsoluteXWrite() { return IndexForWrite(OperandWord(), Cpu.X); }
+  CPU_INLINE uint32_t AbsoluteYWrite() { return IndexForWrite(OperandWord(), Cpu.Y); }
+  CPU_INLINE uint32_t IndirectYWrite() { return IndexForWrite(ZeroPagePointer(Operand()), Cpu.Y); }
 
   // ---- Operand values of the read instructions ----
-  uint8_t Imm() { return Operand(); }
-  uint8_t Zp() { return M::ReadPage01(ZeroPage()); }
-  uint8_t ZpX() { return M::ReadPage01(ZeroPageX()); }
-  uint8_t ZpY() { return M::ReadPage01(ZeroPageY()); }
-  uint8_t Abs() { return M::Read(Absolute()); }
-  uint8_t AbsX() { return M::Read(AbsoluteXRead()); }
-  uint8_t AbsY() { return M::Read(AbsoluteYRead()); }
-  uint8_t IzX() { return M::Read(IndirectX()); }
-  uint8_t IzY() { return M::Read(IndirectYRead()); }
+  CPU_INLINE uint8_t Imm() { return Operand(); }
+  CPU_INLINE uint8_t Zp() { return M::ReadPage01(ZeroPage()); }
+  CPU_INLINE uint8_t ZpX() { return M::ReadPage01(ZeroPageX()); }
+  CPU_INLINE uint8_t ZpY() { return M::ReadPage01(ZeroPageY()); }
+  CPU_INLINE uint8_t Abs() { return M::Read(Absolute()); }
+  CPU_INLINE uint8_t AbsX() { return M::Read(AbsoluteXRead()); }
+  CPU_INLINE uint8_t AbsY() { return M::Read(AbsoluteYRead()); }
+  CPU_INLINE uint8_t IzX() { return M::Read(IndirectX()); }
+  CPU_INLINE uint8_t IzY() { return M::Read(IndirectYRead()); }
 
   // ==== Read-modify-write: the one place of the double write ====
   // Outside zero page the processor writes the unchanged byte back before the result;
   // boards whose registers count writes (MMC1) depend on it. Zero page is plain RAM: one
   // read, one write.
   template <uint8_t (*Op)(uint8_t)>
-  static void Modify(uint32_t ea) {
+  CPU_INLINE static void Modify(uint32_t ea) {
     uint8_t old = M::Read(ea);
     M::Write(ea, old);
     M::Write(ea, Op(old));
   }
   template <uint8_t (*Op)(uint8_t)>
-  static void ModifyZp(uint32_t ea) {
+  CPU_INLINE static void ModifyZp(uint32_t ea) {
     uint8_t old = M::ReadPage01(ea);
     M::WritePage01(ea, Op(old));
   }
 
   // SHA, SHX, SHY, TAS: the value is ANDed with the base's high byte plus one and stored at
   // the normal effective address (the chip's corrupted high byte is not modelled).
-  static void StoreAndHigh(uint16_t base, uint8_t index, uint8_t value) {
+  CPU_INLINE static void StoreAndHigh(uint16_t base, uint8_t index, uint8_t value) {
     uint32_t ea = IndexForWrite(base, index);
     M::Write(ea, uint8_t(value & ((base >> 8) + 1)));
   }
 
   // Branches: the offset only; taken +1 cycle, +1 more onto another page. No dummy reads.
-  void Branch(bool taken) {
+  CPU_INLINE void Branch(bool taken) {
     uint8_t offset = Operand();
     if (!taken) return;
     uint16_t target = uint16_t(pc + int8_t(offset));

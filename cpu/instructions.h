@@ -15,8 +15,10 @@ extern const uint8_t CycleTable[256];
 // Runs the body of `opcode`, whose operand bytes start at `pc`; returns the next
 // instruction's address.
 template <class M>
-inline uint16_t ExecuteInstruction(uint8_t opcode, uint16_t pc) {
+CPU_INLINE uint16_t ExecuteInstruction(uint8_t opcode, uint16_t pc) {
   Addressing<M> a{pc};
+  // One opcode per line reads as a table.
+  // clang-format off
 #define RMW(op, ea) a.template Modify<op>(ea)
 #define RMW_ZP(op, ea) a.template ModifyZp<op>(ea)
   switch (opcode) {
@@ -283,6 +285,7 @@ inline uint16_t ExecuteInstruction(uint8_t opcode, uint16_t pc) {
       Cpu.jammed = 1;
       break;
   }
+  // clang-format on
 #undef RMW
 #undef RMW_ZP
   return a.pc;

@@ -19,7 +19,7 @@ void RunDryPass();
 // then the vector. The fetch follows directly, so the handler's first instruction always
 // runs before another interrupt.
 template <class M>
-inline uint16_t EnterInterrupt(uint16_t pc, uint32_t vector) {
+CPU_INLINE uint16_t EnterInterrupt(uint16_t pc, uint32_t vector) {
   using A = Addressing<M>;
   A::AddCycles(7);
   A::Push(uint8_t(pc >> 8));

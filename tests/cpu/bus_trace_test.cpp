@@ -23,6 +23,7 @@ struct TraceCase {
 BusAccess R(uint16_t address, uint8_t value = 0) { return {'r', address, value}; }
 BusAccess W(uint16_t address, uint8_t value) { return {'w', address, value}; }
 
+// clang-format off
 const TraceCase kCases[] = {
     {"LDA abs,X across a page: dummy read at ea XOR 0x100, one extra cycle", 0x8000, {0xBD, 0xF0, 0x35}, 0, 0x20, 0,
      0x24, {{0x3610, 0x41}},
@@ -91,6 +92,7 @@ const TraceCase kCases[] = {
     {"taken branch wraps to 16 bits", 0xFFF0, {0xD0, 0x7F}, 0, 0, 0, 0x24, {}, {R(0xFFF0, 0xD0), R(0xFFF1, 0x7F)}, 4,
      0x0071},
 };
+// clang-format on
 
 void Prepare(const TraceCase& c) {
   cpu_test::ResetMachine();
@@ -139,7 +141,8 @@ TEST(BusTrace, HookedInterpreterMakesTheSameAccessesAfterItsDryPass) {
     for (const BusAccess& a : c.trace)
       if (a.kind == 'r') expected.push_back(a);
     expected.insert(expected.end(), c.trace.begin(), c.trace.end());
-    EXPECT_EQ(cpu_test::Describe(OutsidePage01(cpu_test::Trace)), cpu_test::Describe(OutsidePage01(expected)));
+    EXPECT_EQ(cpu_test::Describe(OutsidePage01(cpu_test::Trace)),
+              cpu_test::Describe(OutsidePage01(expected)));
     EXPECT_EQ(CpuTimestamp, c.cycles);
     EXPECT_EQ(Cpu.PC, c.nextPc);
   }
@@ -158,8 +161,8 @@ TEST(BusTrace, ZeroPageBytesReachTheDataBusAndTheHookedHandlers) {
   cpu_test::Step();
   SetCpuHooks(nullptr, nullptr, nullptr);
   // Dry pass: opcode, operand, the RAM byte (its write is dropped); then the real pass.
-  std::vector<BusAccess> expected = {R(0x8000, 0xE6), R(0x8001, 0x10), R(0x0010, 5),
-                                     R(0x8000, 0xE6), R(0x8001, 0x10), R(0x0010, 5), W(0x0010, 6)};
+  std::vector<BusAccess> expected = {R(0x8000, 0xE6), R(0x8001, 0x10), R(0x0010, 5), R(0x8000, 0xE6),
+                                     R(0x8001, 0x10), R(0x0010, 5),    W(0x0010, 6)};
   EXPECT_EQ(cpu_test::Describe(cpu_test::Trace), cpu_test::Describe(expected));
   EXPECT_EQ(cpu_test::Ram[0x10], 6);
 }

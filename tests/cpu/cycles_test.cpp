@@ -22,9 +22,9 @@ TEST(Cycles, ExtraCyclesReachTheCycleHookWithTheNextFetch) {
                           0xEA,              // NOP: 2
                           0xD0, 0x7F});      // BNE +$7F, taken on the same page: 2 + 1
   cpu_test::Poke(0x3610, {0x01});
-  cpu_test::Poke(0x8085, {0xEA});              // NOP
-  cpu_test::Poke(0x9000, {0xEA,                // NOP after the IRQ sequence's 7
-                          0x8D, 0x14, 0x40,    // STA $4014: 4, then 3 DMA cycles
+  cpu_test::Poke(0x8085, {0xEA});            // NOP
+  cpu_test::Poke(0x9000, {0xEA,              // NOP after the IRQ sequence's 7
+                          0x8D, 0x14, 0x40,  // STA $4014: 4, then 3 DMA cycles
                           0xEA});
   cpu_test::SetVector(0xFFFE, 0x9000);
   cpu_test::StartAt(0x8000, 0x20);
@@ -82,10 +82,10 @@ TEST(Cycles, ClockEqualsTheDotsHandedOverNtscAndPal) {
     cpu_test::MapRecordingMemory();
     MapWriteRange(0x4014, 0x4014, DmaThreeBytes);
     PalEmulation = pal;
-    cpu_test::Poke(0x8000, {0xBD, 0xF0, 0x35,   // LDA $35F0,X
-                            0x8D, 0x14, 0x40,   // STA $4014
-                            0xE8,               // INX
-                            0xD0, 0xF7,         // BNE back to $8000
+    cpu_test::Poke(0x8000, {0xBD, 0xF0, 0x35,    // LDA $35F0,X
+                            0x8D, 0x14, 0x40,    // STA $4014
+                            0xE8,                // INX
+                            0xD0, 0xF7,          // BNE back to $8000
                             0x4C, 0x00, 0x80});  // JMP $8000
     cpu_test::Poke(0x9000, {0x40});              // NMI handler: RTI
     cpu_test::SetVector(0xFFFA, 0x9000);

@@ -85,16 +85,17 @@ NestestRun RunNestest(const std::string& rom, const std::vector<LogLine>& log, b
     std::snprintf(got, sizeof got, "%04X A:%02X X:%02X Y:%02X P:%02X SP:%02X", Cpu.PC, Cpu.A, Cpu.X, Cpu.Y,
                   Cpu.P & 0xCF, Cpu.S);
     char expected[96];
-    std::snprintf(expected, sizeof expected, "%04X A:%02X X:%02X Y:%02X P:%02X SP:%02X", want.pc, want.a, want.x,
-                  want.y, want.p & 0xCF, want.s);
+    std::snprintf(expected, sizeof expected, "%04X A:%02X X:%02X Y:%02X P:%02X SP:%02X", want.pc, want.a,
+                  want.x, want.y, want.p & 0xCF, want.s);
     if (std::strcmp(got, expected) != 0) {
       run.firstMismatch = "line " + std::to_string(i + 1) + ": got " + got + ", log " + expected;
       break;
     }
     cpu_test::Step();
     if (i + 1 < log.size() && long(CpuTimestamp - before) != log[i + 1].cycle - want.cycle) {
-      run.firstMismatch = "line " + std::to_string(i + 1) + ": took " + std::to_string(CpuTimestamp - before) +
-                          " cycles, log " + std::to_string(log[i + 1].cycle - want.cycle);
+      run.firstMismatch = "line " + std::to_string(i + 1) + ": took " +
+                          std::to_string(CpuTimestamp - before) + " cycles, log " +
+                          std::to_string(log[i + 1].cycle - want.cycle);
       break;
     }
   }
