@@ -20,3 +20,28 @@ void InitBoardUNROM(CartridgeInfo* info);
 void InitBoardSUNSOFTUNROM(CartridgeInfo* info);
 void InitMapper94(CartridgeInfo* info);
 void InitMapper107(CartridgeInfo* info);
+
+// MMC1 boards.
+void InitMapper1(CartridgeInfo* info);
+void InitMapper105(CartridgeInfo* info);
+void InitMapper155(CartridgeInfo* info);
+void InitBoardSAROM(CartridgeInfo* info);
+void InitBoardSBROM(CartridgeInfo* info);
+void InitBoardSCROM(CartridgeInfo* info);
+void InitBoardSEROM(CartridgeInfo* info);
+void InitBoardSGROM(CartridgeInfo* info);
+void InitBoardSKROM(CartridgeInfo* info);
+void InitBoardSLROM(CartridgeInfo* info);
+void InitBoardSL1ROM(CartridgeInfo* info);
+void InitBoardSNROM(CartridgeInfo* info);
+void InitBoardSOROM(CartridgeInfo* info);
+
+// MMC3 boards.
+void InitMapper4(CartridgeInfo* info);
+void InitBoardTEROM(CartridgeInfo* info);
+void InitBoardTR1ROM(CartridgeInfo* info);
+void InitBoardTGROM(CartridgeInfo* info);
+void InitBoardTKROM(CartridgeInfo* info);
+void InitBoardTLROM(CartridgeInfo* info);
+void InitBoardTSROM(CartridgeInfo* info);
+void InitBoardHKROM(CartridgeInfo* info);

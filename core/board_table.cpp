@@ -15,10 +15,11 @@
 
 // New-style boards by iNES number, searched in order.
 const InesBoardEntry InesBoardTable[] = {
-    {0, InitBoardNROM},   {2, InitBoardUNROM},  {3, InitBoardCNROM},         {7, InitBoardANROM},
-    {11, InitMapper11},   {13, InitBoardCPROM}, {66, InitBoardMHROM},        {70, InitMapper70},
-    {78, InitMapper78},   {87, InitMapper87},   {93, InitBoardSUNSOFTUNROM}, {94, InitMapper94},
-    {107, InitMapper107}, {140, InitMapper140}, {144, InitMapper144},        {152, InitMapper152},
+    {0, InitBoardNROM},   {1, InitMapper1},     {2, InitBoardUNROM},         {3, InitBoardCNROM},
+    {4, InitMapper4},     {7, InitBoardANROM},  {11, InitMapper11},          {13, InitBoardCPROM},
+    {66, InitBoardMHROM}, {70, InitMapper70},   {78, InitMapper78},          {87, InitMapper87},
+    {93, InitBoardSUNSOFTUNROM}, {94, InitMapper94}, {105, InitMapper105},   {107, InitMapper107},
+    {140, InitMapper140}, {144, InitMapper144}, {152, InitMapper152},        {155, InitMapper155},
     {0, nullptr},
 };
 
@@ -28,6 +29,25 @@ const OldStyleInit MapperInitTable[256] = {};
 // UNIF board names, in lookup order.
 const UnifBoardEntry UnifBoardTable[] = {
     {"ANROM", InitBoardANROM, 0},
+    {"HKROM", InitBoardHKROM, 0},
+    {"SAROM", InitBoardSAROM, 0},
+    {"SBROM", InitBoardSBROM, 0},
+    {"SCROM", InitBoardSCROM, 0},
+    {"SEROM", InitBoardSEROM, 0},
+    {"SGROM", InitBoardSGROM, 0},
+    {"SKROM", InitBoardSKROM, 0},
+    {"SLROM", InitBoardSLROM, 0},
+    {"SL1ROM", InitBoardSL1ROM, 0},
+    {"SNROM", InitBoardSNROM, 0},
+    {"SOROM", InitBoardSOROM, 0},
+    {"TGROM", InitBoardTGROM, 0},
+    {"TR1ROM", InitBoardTR1ROM, UnifFourScreen},
+    {"TEROM", InitBoardTEROM, 0},
+    {"TFROM", InitBoardTR1ROM, 0},
+    {"TLROM", InitBoardTLROM, 0},
+    {"TKROM", InitBoardTKROM, 0},
+    {"TSROM", InitBoardTSROM, 0},
+    {"TVROM", InitBoardTLROM, UnifFourScreen},
     {"CPROM", InitBoardCPROM, UnifChrRam16k},
     {"CNROM", InitBoardCNROM, 0},
     {"NROM", InitBoardNROM, 0},
