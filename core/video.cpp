@@ -1,19 +1,33 @@
-// Video output: the frame buffer and its back buffer, the per-frame output step, on-screen
-// messages.
+// Video output: the frame buffer and its back buffer, the per-frame output step with its
+// overlays in their fixed order, on-screen messages and the screenshot command.
 #include "core/video.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
+#include "core/driver.h"
 #include "core/frame_control.h"
 #include "core/helpers.h"
+#include "core/input.h"
+#include "core/machine.h"
+#include "core/movie.h"
+#include "core/palette.h"
+#include "core/png.h"
+#include "core/save_state.h"
 #include "core/shared_memory.h"
 
 uint8_t* XBuf = nullptr;
 uint8_t* FrameBackBuffer = nullptr;
+char MessageText[kMessageTextSize];
+int32_t MessageFrames = 0;
+int32_t ScreenshotRequested = 0;
 static SharedBlock XBufShared;
 
 int32_t CreateFrameBuffers() {
   // Another instance's picture is left alone: a name that exists gives a private block.
+  // Mapped views and heap blocks are both aligned well beyond the 4 bytes the renderer's
+  // 32-bit stores need, so the frame starts at the block's first byte.
   uint8_t* frame = CreateSharedBlock(&XBufShared, "zelv.XBuf", kFrameBufferSize, 0);
   if (!frame) return 0;
   auto* back = static_cast<uint8_t*>(AllocateOrReport(kFrameBufferSize));
@@ -35,17 +49,75 @@ void DestroyFrameBuffers() {
   FrameBackBuffer = nullptr;
 }
 
+static bool IsNsfGame() { return CurrentGame && CurrentGame->type == GAME_NSF; }
+
+static void TakeRequestedScreenshot() {
+  if (!ScreenshotRequested) return;
+  int32_t r = SaveScreenshotPng();
+  if (r)
+    ShowMessage("Screen snapshot %d saved.", r - 1);
+  else
+    ShowMessage("Error saving screen snapshot.");
+  ScreenshotRequested = 0;
+}
+
+static int32_t ChosenStatusIcon() {
+  if (IsPaused()) return 3;
+  int32_t mode = GetMovieMode();
+  if (mode > 0) return 2;
+  if (mode < 0) return 1;
+  return 0;
+}
+
 int32_t PutFrame() {
-  // The back buffer holds the picture without overlays, for the paused frame and states.
-  if (!IsPaused() && XBuf && FrameBackBuffer) std::memcpy(FrameBackBuffer, XBuf, kFramePixels);
-  // PLACEHOLDER(video output): AVI frame, screenshot and the overlays are not built yet.
+  if (!XBuf) return 1;
+  if (IsNsfGame()) {
+    // PLACEHOLDER(NSF player): its screen is drawn into XBuf here.
+    TakeRequestedScreenshot();
+  } else {
+    // The AVI and the back buffer get the picture without overlays; a paused frame reaches
+    // neither.
+    if (!IsPaused()) {
+      ZELVD_WriteAviFrame(XBuf);
+      if (FrameBackBuffer) std::memcpy(FrameBackBuffer, XBuf, kFramePixels);
+    }
+    // Before the overlays, so the PNG shows only the game's picture.
+    TakeRequestedScreenshot();
+    // PLACEHOLDER(VS UniSystem): the VS overlay of VS games is drawn here.
+    DrawStateSlotDisplay(XBuf);
+    // PLACEHOLDER(movies): DrawMovieOverlay(XBuf) (frame counter, movie slots) goes here.
+    DrawAdjustBar(XBuf);
+    if (ZELVD_GetStatusIcon()) DrawStatusIcon(XBuf, ChosenStatusIcon());
+  }
+  DrawMessage(XBuf);
+  DrawInputOverlays(XBuf);
+  // PLACEHOLDER(movies): the pad count is MovieInputDisplay and the pad bytes
+  // MovieLastPads once the movie module has them; until then no pads are shown.
+  DrawInputDisplay(XBuf, 0, 0);
   return 1;
 }
 
 int32_t PutSkippedFrame() {
-  // PLACEHOLDER(video output): the overlays' counters of skipped frames are not built yet.
+  if (!IsNsfGame()) {
+    // Run on the buffer only to keep their timers going; the frame is not shown.
+    DrawAdjustBar(XBuf);
+    if (XBuf) DrawStateSlotDisplay(XBuf);
+    // PLACEHOLDER(movies): DrawMovieOverlay(XBuf) goes here.
+  }
+  if (MessageFrames) MessageFrames--;
   return 0;
 }
 
-void ShowMessage(const char*, ...) {}  // PLACEHOLDER(video output): on-screen messages.
-void ClearMessage() {}  // PLACEHOLDER(video output): on-screen messages.
+void ShowMessage(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(MessageText, sizeof MessageText, format, args);  // cuts at 79 characters
+  va_end(args);
+  MessageFrames = kMessageFrames;
+  // PLACEHOLDER(movies): clear the movie frame counter's message timer here, so the new
+  // text is not replaced at once.
+}
+
+void ClearMessage() { MessageFrames = 0; }
+
+void CmdScreenshot() { ScreenshotRequested = 1; }
