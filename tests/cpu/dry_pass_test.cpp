@@ -108,9 +108,17 @@ TEST(DryPass, RollsBackRegistersJamAndTimeButKeepsRequests) {
   EXPECT_EQ(Cpu.A, 5);
   EXPECT_EQ(Cpu.PC, 0x8002);
   OnDryPassAccess = nullptr;
+  HookCalls.clear();
   cpu_test::Step();
   EXPECT_EQ(Cpu.PC, 0x9000);
   SetCpuHooks(nullptr, nullptr, nullptr);
+  // The interrupt sequence's pushes and vector reads go through the hooks too.
+  ASSERT_EQ(HookCalls.size(), 5u);
+  EXPECT_EQ(HookCalls[0].address, 0x01FD);
+  EXPECT_EQ(HookCalls[2].address, 0x01FB);
+  EXPECT_EQ(HookCalls[2].kind, 'w');
+  EXPECT_EQ(HookCalls[2].preExecuting, 0);
+  EXPECT_EQ(HookCalls[4].address, 0xFFFB);
 }
 
 TEST(DryPass, ZeroPageAndStackReachTheWriteHook) {
