@@ -3,10 +3,13 @@
 #include "core/sound_filter.h"
 
 #include "core/machine.h"
+#include "core/sound.h"
 #include "core/sound_render.h"
 
 uint32_t FilterPos;   // 16.16: next output sample, in HqWaveBuffer cycles
 uint32_t FilterStep;  // 16.16: CPU cycles per output sample
+int32_t SoundFirTaps[kFirTapsHighest];
+static int32_t FirTapsInUse = kFirTapsHigh;
 static int64_t DcStage1;
 static int64_t DcStage2;
 static int64_t LowPassState;
@@ -14,17 +17,58 @@ static int64_t LowPassState;
 void SetupSoundFilter(int rate) {
   rate = ValidSoundRate(rate);
   if (rate == 0) return;
-  int32_t taps = CoreSettings.soundQuality == 2 ? 1024 : 484;
+  int32_t quality = CoreSettings.soundQuality;
+  int32_t taps = FirTapCount(quality);
+  FirTapsInUse = taps;
   FilterPos = uint32_t(taps + 1) << 16;
   FilterStep = uint32_t((PalEmulation ? 108960620544ull : 117294545454ull) / uint64_t(rate));
-  // PLACEHOLDER(high-quality sound): the twelve FIR half-tables and their copy into the
-  // working taps are not built yet.
+  const int32_t* half = SoundFirHalfTable(quality, PalEmulation, rate);
+  for (int32_t k = 0; k < taps / 2; k++) {
+    SoundFirTaps[k] = half[k];
+    SoundFirTaps[taps - 1 - k] = half[k];
+  }
 }
 
-// PLACEHOLDER(high-quality sound): the FIR decimator is not built yet.
-int DecimateSoundHq(int32_t*, int32_t*, int, int* kept) {
-  *kept = 0;
-  return 0;
+// One FIR output ending at input p, in taps x input units / 64. Each product needs 64 bits
+// (taps of about 51,000 times mixed values of about 82,000), and so does the sum; the taps
+// are symmetric, so the two inputs that share a tap are added first.
+static int64_t FirOutputAt(const int32_t* in, int32_t p, int32_t taps) {
+  const int32_t* first = in + p - (taps - 1);
+  int64_t sum = 0;
+  for (int32_t j = 0; j < taps / 2; j++) {
+    sum += int64_t(SoundFirTaps[j]) * (int64_t(in[p - j]) + int64_t(first[j]));
+  }
+  return sum >> 6;
+}
+
+int DecimateSoundHq(int32_t* in, int32_t* out, int inCount, int* kept) {
+  int32_t taps = FirTapsInUse;
+  *kept = taps + 1;
+  if (inCount > kHqWaveBufferSize) inCount = kHqWaveBufferSize;
+  int32_t count = 0;
+  if (inCount >= 2 && FilterStep != 0) {
+    uint32_t end = uint32_t(inCount - 1) << 16;
+    // The first output needs taps inputs before it; FilterPos starts there and stays at or
+    // above taps << 16 after every frame.
+    while (FilterPos < end && count < kSoundBufferSize) {
+      int32_t p = int32_t(FilterPos >> 16);
+      int64_t f = FilterPos & 0xFFFF;
+      int64_t a = FirOutputAt(in, p, taps);
+      int64_t b = FirOutputAt(in, p + 1, taps);
+      out[count++] = int32_t(((65536 - f) * a + f * b) >> 27);
+      FilterPos += FilterStep;
+    }
+    // A full buffer (never reached at 96000 Hz) drops the rest rather than lose its place.
+    if (FilterPos < end) FilterPos = end;
+    FilterPos = FilterPos - end + (uint32_t(taps) << 16);
+  } else {
+    // No input to speak of (or no step set up): start over at the first full window.
+    FilterPos = uint32_t(taps + 1) << 16;
+  }
+  if (ExpansionSound.mixIntoOutput) ExpansionSound.mixIntoOutput(out, count);
+  FilterSoundOutput(out, out, count);
+  if (CoreSettings.lowPass) LowPassSound(out, count);
+  return count;
 }
 
 void FilterSoundOutput(int32_t* in, int32_t* out, int count) {

@@ -4,9 +4,7 @@
 #include "core/sound.h"
 #include "core/sound_render.h"
 
-// A square is silent with a period below 8 (ultrasonic on hardware, muted), above 11 bits,
-// when an upward sweep would overflow, or with its length counter at 0.
-static bool SquareAudible(int32_t square) {
+bool SquareAudible(int32_t square) {
   int32_t period = SquareCurrentPeriod[square];
   if (period < 8 || period > 0x7FF) return false;
   uint8_t sweep = ApuRegs[square * 4 + 1];
@@ -14,7 +12,7 @@ static bool SquareAudible(int32_t square) {
   return ApuLength[square] != 0;
 }
 
-static int32_t EnvelopeOutput(int32_t unit) {
+int32_t EnvelopeOutput(int32_t unit) {
   const ApuEnvelopeState& e = ApuEnvelope[unit];
   return (e.mode & 1) ? (e.speed & 15) : (e.volume & 15);
 }

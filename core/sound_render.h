@@ -22,6 +22,12 @@ void RenderTndLq();
 void SelectHighQualityRenderers();
 int32_t FlushFrameHighQuality();
 
+// A square is silent with a period below 8 (ultrasonic on hardware, muted), above 11 bits,
+// when an upward sweep would overflow, or with its length counter at 0. Both qualities.
+bool SquareAudible(int32_t square);
+// The volume of envelope unit 0-2: the constant volume, or the decay level.
+int32_t EnvelopeOutput(int32_t unit);
+
 // Clocks the noise shift register once (mode bit from 0x400E bit 7).
 inline uint16_t ClockNoiseShift(uint16_t shift, uint8_t mode) {
   int32_t feedback = mode & 0x80 ? ((shift >> 14) ^ (shift >> 8)) & 1 : ((shift >> 14) ^ (shift >> 13)) & 1;

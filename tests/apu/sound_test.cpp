@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "apu_fixture.h"
+#include "sound_checks.h"
 
 using namespace apu_test;
 
@@ -44,27 +45,6 @@ TEST(SoundSettings, FramePeriodFollowsTheSystemEvenWithSoundOff) {
   PalEmulation = 0;
   SetupSound();
   EXPECT_EQ(FramePeriod, kFramePeriodNtsc);
-}
-
-// Runs frames and collects the output, dropping the first `settle` frames (DC stage).
-std::vector<int32_t> Collect(int32_t frames, int32_t settle) {
-  std::vector<int32_t> out;
-  for (int32_t f = 0; f < frames; f++) {
-    int32_t n = RunFrame(PalEmulation, f);
-    if (f >= settle) out.insert(out.end(), SoundBuffer, SoundBuffer + n);
-  }
-  return out;
-}
-
-double ZeroCrossingFrequency(const std::vector<int32_t>& s, int32_t rate) {
-  double mean = 0;
-  for (int32_t v : s) mean += v;
-  mean /= double(s.size());
-  int32_t rises = 0;
-  for (size_t i = 1; i < s.size(); i++) {
-    if (s[i - 1] < mean && s[i] >= mean) rises++;
-  }
-  return rises * double(rate) / double(s.size());
 }
 
 TEST(Tone, SquareAt440Hz) {
