@@ -5,6 +5,7 @@
 #include "core/cpu_memory.h"
 #include "core/input.h"
 #include "core/machine.h"
+#include "core/palette.h"
 #include "core/ppu.h"
 #include "cpu/cpu.h"
 
@@ -53,13 +54,13 @@ void UpdateGun(LightGunState& g, void* data, int32_t triggerMask) {
   g.buttons = buttons;
 }
 
-// The 6-bit colour of an XBuf pixel and whether the palette in use makes it bright.
+// Bright enough for the photodiode in the palette in use. The pixel carries flag bits above
+// its 6-bit colour (0x40 marks a transparent background pixel), so it is masked before it
+// indexes the 64 colours. Without a palette (NSF files) nothing is bright.
 bool Bright(uint8_t pixel) {
-  // PLACEHOLDER(palette): the colour comes from the palette in use (pixel & 0x3F indexes its
-  // 64 entries; R + G + B > 299 is bright) once the palette exposes it; until then nothing is
-  // seen, as for NSF files.
-  (void)pixel;
-  return false;
+  if (!ActivePalette) return false;
+  const uint8_t* c = ActivePalette + (pixel & 0x3F) * 3;
+  return c[0] + c[1] + c[2] > 299;
 }
 
 void ScanGun(LightGunState& g, uint8_t* pixels, uint8_t* sprites, uint32_t lineStartTime,
