@@ -4,4 +4,4 @@
 
 #include <cstdint>
 
-extern const uint8_t FontGlyphs[256][8];
+extern const uint8_t (&FontGlyphs)[256][8];
