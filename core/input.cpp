@@ -103,8 +103,7 @@ static uint8_t ReadGamepadSimple(int w) {
 static void StrobeGamepad(int w) { PadReadCounters[w] = 0; }
 
 static InputDevice Gamepad = {ReadGamepad, nullptr, StrobeGamepad, nullptr, nullptr, nullptr};
-static InputDevice GamepadSimple = {ReadGamepadSimple, nullptr, StrobeGamepad,
-                                    nullptr,           nullptr, nullptr};
+static InputDevice GamepadSimple = {ReadGamepadSimple, nullptr, StrobeGamepad, nullptr, nullptr, nullptr};
 
 InputDevice* CreateGamepad() { return IsVsGame() ? &GamepadSimple : &Gamepad; }
 
@@ -131,8 +130,8 @@ ExpansionInputDevice* CreateFourPlayerAdapter() {
 // ---- Attaching devices ----------------------------------------------------------------------
 
 static void ChooseScanlineHook() {
-  bool watches = PortDevice[0]->scanline || PortDevice[1]->scanline ||
-                 (ExpansionDevice && ExpansionDevice->scanline);
+  bool watches =
+      PortDevice[0]->scanline || PortDevice[1]->scanline || (ExpansionDevice && ExpansionDevice->scanline);
   InputScanlineHook = watches ? InputScanlineDispatch : nullptr;
 }
 
@@ -140,13 +139,26 @@ void SetupPortDevice(int port) {
   if (port < 0 || port > 1) return;
   InputDevice* device = PortDevice[port];
   switch (PortDeviceType[port]) {
-    case PORT_NONE: device = &EmptyPortDevice; break;
-    case PORT_GAMEPAD: device = CreateGamepad(); break;
-    case PORT_ZAPPER: device = CreateLightGun(port); break;
-    case PORT_POWERPADA: device = CreatePowerPad(port, 0); break;
-    case PORT_POWERPADB: device = CreatePowerPad(port, 1); break;
-    case PORT_ARKANOID: device = CreatePortPaddle(port); break;
-    default: break;
+    case PORT_NONE:
+      device = &EmptyPortDevice;
+      break;
+    case PORT_GAMEPAD:
+      device = CreateGamepad();
+      break;
+    case PORT_ZAPPER:
+      device = CreateLightGun(port);
+      break;
+    case PORT_POWERPADA:
+      device = CreatePowerPad(port, 0);
+      break;
+    case PORT_POWERPADB:
+      device = CreatePowerPad(port, 1);
+      break;
+    case PORT_ARKANOID:
+      device = CreatePortPaddle(port);
+      break;
+    default:
+      break;
   }
   PortDevice[port] = device ? device : &EmptyPortDevice;
   ChooseScanlineHook();
@@ -162,21 +174,50 @@ void SetPortDevice(int port, int32_t type, void* data, int32_t drawFlag) {
 
 static void SetupExpansionDevice() {
   switch (ExpansionDeviceType) {
-    case EXP_NONE: ExpansionDevice = nullptr; break;
-    case EXP_ARKANOID: ExpansionDevice = CreateExpansionPaddle(); break;
-    case EXP_SHADOW: ExpansionDevice = CreateHyperShotGun(); break;
-    case EXP_4PLAYER: ExpansionDevice = CreateFourPlayerAdapter(); break;
-    case EXP_FKB: ExpansionDevice = CreateFamilyKeyboard(); break;
-    case EXP_SUBORKB: ExpansionDevice = CreateSuborKeyboard(); break;
-    case EXP_HYPERSHOT: ExpansionDevice = CreateHyperShotPads(); break;
-    case EXP_MAHJONG: ExpansionDevice = CreateMahjong(); break;
-    case EXP_QUIZKING: ExpansionDevice = CreateQuizKing(); break;
-    case EXP_FTRAINERA: ExpansionDevice = CreateFamilyTrainer(0); break;
-    case EXP_FTRAINERB: ExpansionDevice = CreateFamilyTrainer(1); break;
-    case EXP_OEKAKIDS: ExpansionDevice = CreateOekaKids(); break;
-    case EXP_BARCODEWORLD: ExpansionDevice = CreateBarcodeReader(); break;
-    case EXP_TOPRIDER: ExpansionDevice = CreateTopRider(); break;
-    default: break;
+    case EXP_NONE:
+      ExpansionDevice = nullptr;
+      break;
+    case EXP_ARKANOID:
+      ExpansionDevice = CreateExpansionPaddle();
+      break;
+    case EXP_SHADOW:
+      ExpansionDevice = CreateHyperShotGun();
+      break;
+    case EXP_4PLAYER:
+      ExpansionDevice = CreateFourPlayerAdapter();
+      break;
+    case EXP_FKB:
+      ExpansionDevice = CreateFamilyKeyboard();
+      break;
+    case EXP_SUBORKB:
+      ExpansionDevice = CreateSuborKeyboard();
+      break;
+    case EXP_HYPERSHOT:
+      ExpansionDevice = CreateHyperShotPads();
+      break;
+    case EXP_MAHJONG:
+      ExpansionDevice = CreateMahjong();
+      break;
+    case EXP_QUIZKING:
+      ExpansionDevice = CreateQuizKing();
+      break;
+    case EXP_FTRAINERA:
+      ExpansionDevice = CreateFamilyTrainer(0);
+      break;
+    case EXP_FTRAINERB:
+      ExpansionDevice = CreateFamilyTrainer(1);
+      break;
+    case EXP_OEKAKIDS:
+      ExpansionDevice = CreateOekaKids();
+      break;
+    case EXP_BARCODEWORLD:
+      ExpansionDevice = CreateBarcodeReader();
+      break;
+    case EXP_TOPRIDER:
+      ExpansionDevice = CreateTopRider();
+      break;
+    default:
+      break;
   }
   ChooseScanlineHook();
 }
@@ -190,9 +231,7 @@ void SetExpansionDevice(int32_t type, void* data, int32_t drawFlag) {
 
 void DisableFourScore(int32_t flag) { FourScoreDisabled = flag; }
 
-uint8_t AnyPadPressed() {
-  return uint8_t(JoypadBytes[0] | JoypadBytes[1] | JoypadBytes[2] | JoypadBytes[3]);
-}
+uint8_t AnyPadPressed() { return uint8_t(JoypadBytes[0] | JoypadBytes[1] | JoypadBytes[2] | JoypadBytes[3]); }
 
 void InputPower() {
   PadReadCounters[0] = PadReadCounters[1] = 0;
@@ -212,11 +251,9 @@ void InputPower() {
 
 // ---- Picture hooks ---------------------------------------------------------------------------
 
-void InputScanlineDispatch(uint8_t* linePixels, uint8_t* spriteLine, uint32_t lineStartTime,
-                           int lastPixel) {
+void InputScanlineDispatch(uint8_t* linePixels, uint8_t* spriteLine, uint32_t lineStartTime, int lastPixel) {
   for (int w = 0; w < 2; w++)
-    if (PortDevice[w]->scanline)
-      PortDevice[w]->scanline(w, linePixels, spriteLine, lineStartTime, lastPixel);
+    if (PortDevice[w]->scanline) PortDevice[w]->scanline(w, linePixels, spriteLine, lineStartTime, lastPixel);
   if (ExpansionDevice && ExpansionDevice->scanline)
     ExpansionDevice->scanline(linePixels, spriteLine, lineStartTime, lastPixel);
 }

@@ -18,8 +18,7 @@ struct InputDevice {
   // Once per frame: the new state from the front end's buffer (which may be null).
   void (*update)(int port, void* data, int drawFlag);
   // Pixels of the line drawn so far (null at a line start), see InputScanlineDispatch.
-  void (*scanline)(int port, uint8_t* linePixels, uint8_t* spriteLine, uint32_t lineStartTime,
-                   int lastPixel);
+  void (*scanline)(int port, uint8_t* linePixels, uint8_t* spriteLine, uint32_t lineStartTime, int lastPixel);
   // After the frame: a cursor or the like into the picture.
   void (*draw)(int port, uint8_t* frame, int drawFlag);
 };
@@ -31,8 +30,7 @@ struct ExpansionInputDevice {
   void (*write)(uint8_t lines);  // the low three bits of each 0x4016 write
   void (*strobe)();
   void (*update)(void* data, int drawFlag);
-  void (*scanline)(uint8_t* linePixels, uint8_t* spriteLine, uint32_t lineStartTime,
-                   int lastPixel);
+  void (*scanline)(uint8_t* linePixels, uint8_t* spriteLine, uint32_t lineStartTime, int lastPixel);
   void (*draw)(uint8_t* frame, int drawFlag);
 };
 
@@ -77,11 +75,11 @@ enum : uint8_t {
 // The external input queue: word 0 the entry count, words 1-1023 the entries.
 constexpr uint32_t kBotInputWords = 1024;
 
-extern int32_t PortDeviceType[2];       // PORT_*
-extern InputDevice* PortDevice[2];      // never null: the empty device when none is attached
-extern void* PortData[2];               // the front end's buffer for the port, or null
+extern int32_t PortDeviceType[2];   // PORT_*
+extern InputDevice* PortDevice[2];  // never null: the empty device when none is attached
+extern void* PortData[2];           // the front end's buffer for the port, or null
 extern int32_t PortDrawFlag[2];
-extern int32_t ExpansionDeviceType;     // EXP_*
+extern int32_t ExpansionDeviceType;            // EXP_*
 extern ExpansionInputDevice* ExpansionDevice;  // null for none
 extern void* ExpansionData;
 extern int32_t ExpansionDrawFlag;
@@ -91,8 +89,8 @@ extern uint8_t PadReadCounters[2];         // "JYRB" bits shifted out since the 
 extern uint8_t LastStrobe;                 // "LSTS" bit 0 of the last 0x4016 write
 extern uint8_t FourPlayerReadCounters[2];  // the Famicom four-player adapter (not saved)
 extern int32_t FourScoreDisabled;
-extern int32_t BotInputEnabled;            // the external-input mode
-extern int32_t BotInputIndex;              // entry taken last, 0 = none
+extern int32_t BotInputEnabled;  // the external-input mode
+extern int32_t BotInputIndex;    // entry taken last, 0 = none
 
 // The input records of the save state ("JYRB", "JOYS", "LSTS"), ending with a null pointer.
 extern StateVar InputStateTable[];
@@ -124,8 +122,7 @@ void DrawInputOverlays(uint8_t* frame);
 
 // The InputScanlineHook while a device watches the picture: each port device's scanline
 // operation, then the expansion device's.
-void InputScanlineDispatch(uint8_t* linePixels, uint8_t* spriteLine, uint32_t lineStartTime,
-                           int lastPixel);
+void InputScanlineDispatch(uint8_t* linePixels, uint8_t* spriteLine, uint32_t lineStartTime, int lastPixel);
 
 // ---- Register handlers ----------------------------------------------------------------------
 
@@ -136,7 +133,7 @@ uint8_t ReadVsPort1(uint32_t address);
 
 // ---- Device creators (each clears the device's state and returns its record) --------------
 
-InputDevice* CreateGamepad();        // the VS UniSystem variant on VS games
+InputDevice* CreateGamepad();           // the VS UniSystem variant on VS games
 InputDevice* CreateLightGun(int port);  // likewise
 InputDevice* CreatePowerPad(int port, int sideB);
 InputDevice* CreatePortPaddle(int port);

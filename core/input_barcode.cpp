@@ -66,8 +66,7 @@ uint8_t ReadBarcode(int w, uint8_t v) {
   }
 }
 
-ExpansionInputDevice BarcodeReader = {ReadBarcode,   nullptr, nullptr,
-                                      UpdateBarcode, nullptr, nullptr};
+ExpansionInputDevice BarcodeReader = {ReadBarcode, nullptr, nullptr, UpdateBarcode, nullptr, nullptr};
 
 }  // namespace
 

@@ -16,17 +16,15 @@ constexpr char kCrosshair[13][14] = {
 
 // 1 = plain colour 0 (0x80), 2 = plain colour 1 (0x81).
 constexpr char kPointer[19][12] = {
-    "1..........", "11.........", "121........", "1221.......", "12221......",
-    "122221.....", "1222221....", "12222221...", "122222221..", "1222222221.",
-    "12222211111", "1221221....", "121.1221...", "11..1221...", "1....1221..",
-    ".....1221..", "......1221.", "......1221.", ".......11..",
+    "1..........", "11.........", "121........", "1221.......", "12221......", "122221.....", "1222221....",
+    "12222221...", "122222221..", "1222222221.", "12222211111", "1221221....", "121.1221...", "11..1221...",
+    "1....1221..", ".....1221..", "......1221.", "......1221.", ".......11..",
 };
 
 // The mouse may leave the window on any side, so every pixel is tested against all four
 // edges of the picture.
 template <int Rows, int Columns, typename Paint>
-void DrawImage(uint8_t* frame, const char (&image)[Rows][Columns], int32_t left, int32_t top,
-               Paint paint) {
+void DrawImage(uint8_t* frame, const char (&image)[Rows][Columns], int32_t left, int32_t top, Paint paint) {
   for (int32_t r = 0; r < Rows; r++) {
     int64_t y = int64_t(top) + r;
     if (y < 0 || y >= kHeight) continue;
@@ -55,6 +53,5 @@ void DrawCrosshair(uint8_t* frame, int32_t x, int32_t y) {
 
 void DrawPointer(uint8_t* frame, int32_t x, int32_t y) {
   if (!frame || x > 255 || y > 239) return;
-  DrawImage(frame, kPointer, x, y,
-            [](uint8_t& pixel, char p) { pixel = p == '1' ? 0x80 : 0x81; });
+  DrawImage(frame, kPointer, x, y, [](uint8_t& pixel, char p) { pixel = p == '1' ? 0x80 : 0x81; });
 }

@@ -37,10 +37,18 @@ void UpdateMahjong(void* data, int) {
 void WriteMahjong(uint8_t v) {
   uint32_t w = Mahjong.buttons;
   switch ((v >> 1) & 3) {
-    case 1: Mahjong.shift = uint8_t((w >> 8) & 0x3F); break;
-    case 2: Mahjong.shift = uint8_t(w & 0xFF); break;
-    case 3: Mahjong.shift = uint8_t((w >> 14) & 0x7F); break;
-    default: Mahjong.shift = 0; break;
+    case 1:
+      Mahjong.shift = uint8_t((w >> 8) & 0x3F);
+      break;
+    case 2:
+      Mahjong.shift = uint8_t(w & 0xFF);
+      break;
+    case 3:
+      Mahjong.shift = uint8_t((w >> 14) & 0x7F);
+      break;
+    default:
+      Mahjong.shift = 0;
+      break;
   }
 }
 
@@ -52,8 +60,7 @@ uint8_t ReadMahjong(int w, uint8_t v) {
   return r;
 }
 
-ExpansionInputDevice MahjongDevice = {ReadMahjong,   WriteMahjong, nullptr,
-                                      UpdateMahjong, nullptr,      nullptr};
+ExpansionInputDevice MahjongDevice = {ReadMahjong, WriteMahjong, nullptr, UpdateMahjong, nullptr, nullptr};
 
 // ---- Quiz King buzzers: three bits per read --------------------------------------------------
 

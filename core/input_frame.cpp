@@ -107,8 +107,7 @@ void ReadControllers() {
         PortDevice[w]->update(w, PortData[w], PortDrawFlag[w]);
       }
     }
-    if (ExpansionDevice && ExpansionDevice->update)
-      ExpansionDevice->update(ExpansionData, ExpansionDrawFlag);
+    if (ExpansionDevice && ExpansionDevice->update) ExpansionDevice->update(ExpansionData, ExpansionDrawFlag);
   }
   // PLACEHOLDER(vs unisystem): the coin counter counts down here, and the VS pad swap runs
   // after the movie hook.

@@ -38,19 +38,17 @@ constexpr uint16_t kSuborKeyboardMap[13 * 8] = {
 };
 
 struct KeyboardState {
-  uint8_t keys[96];      // non-zero = key n + 1 held
-  uint32_t keyCount;     // 72 or 96
+  uint8_t keys[96];   // non-zero = key n + 1 held
+  uint32_t keyCount;  // 72 or 96
   const uint16_t* map;
-  uint32_t rows;         // 9 or 13
-  uint32_t row;          // 0 .. rows - 1
+  uint32_t rows;          // 9 or 13
+  uint32_t row;           // 0 .. rows - 1
   uint8_t previousWrite;  // (last write) >> 1: bit 0 the column half, bit 1 the enable
 };
 
 KeyboardState Keyboard;
 
-bool KeyHeld(uint32_t key) {
-  return key != 0 && key <= Keyboard.keyCount && Keyboard.keys[key - 1] != 0;
-}
+bool KeyHeld(uint32_t key) { return key != 0 && key <= Keyboard.keyCount && Keyboard.keys[key - 1] != 0; }
 
 void UpdateKeyboard(void* data, int) {
   if (data) std::memcpy(Keyboard.keys, data, Keyboard.keyCount);
@@ -60,8 +58,7 @@ void UpdateKeyboard(void* data, int) {
 // next row.
 void WriteKeyboard(uint8_t v) {
   uint8_t u = uint8_t((v & 7) >> 1);
-  if ((u & 2) && (Keyboard.previousWrite & 1) && !(u & 1))
-    Keyboard.row = (Keyboard.row + 1) % Keyboard.rows;
+  if ((u & 2) && (Keyboard.previousWrite & 1) && !(u & 1)) Keyboard.row = (Keyboard.row + 1) % Keyboard.rows;
   Keyboard.previousWrite = u;
 }
 

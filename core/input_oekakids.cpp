@@ -54,8 +54,7 @@ void DrawOekaKids(uint8_t* frame, int drawFlag) {
   if (drawFlag && Tablet.y <= 43) DrawPointer(frame, Tablet.x, Tablet.y);
 }
 
-ExpansionInputDevice OekaKids = {ReadOekaKids,   WriteOekaKids, nullptr,
-                                 UpdateOekaKids, nullptr,       DrawOekaKids};
+ExpansionInputDevice OekaKids = {ReadOekaKids, WriteOekaKids, nullptr, UpdateOekaKids, nullptr, DrawOekaKids};
 
 }  // namespace
 

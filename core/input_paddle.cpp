@@ -52,8 +52,7 @@ void StrobePortPaddle(int w) { PortPaddles[w].counter = 0; }
 
 void UpdatePortPaddle(int w, void* data, int) { Update(PortPaddles[w], data); }
 
-InputDevice PortPaddle = {ReadPortPaddle, nullptr, StrobePortPaddle,
-                          UpdatePortPaddle, nullptr, nullptr};
+InputDevice PortPaddle = {ReadPortPaddle, nullptr, StrobePortPaddle, UpdatePortPaddle, nullptr, nullptr};
 
 // On the Famicom: the button on bit 1 of 0x4016, the position on bit 1 of 0x4017.
 uint8_t ReadExpansionPaddle(int w, uint8_t v) {

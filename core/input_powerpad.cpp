@@ -77,15 +77,14 @@ void WriteFamilyTrainer(uint8_t v) {
     r = 0;
   r = ~r & 0xF;
   // Side B is the mat turned round: each row reads in the other order.
-  if (Trainer.sideB)
-    r = ((r & 1) << 3) | ((r & 2) << 1) | ((r & 4) >> 1) | ((r & 8) >> 3);
+  if (Trainer.sideB) r = ((r & 1) << 3) | ((r & 2) << 1) | ((r & 4) >> 1) | ((r & 8) >> 3);
   Trainer.out = uint8_t(r << 1);
 }
 
 uint8_t ReadFamilyTrainer(int w, uint8_t v) { return w == 1 ? uint8_t(v | Trainer.out) : v; }
 
-ExpansionInputDevice FamilyTrainer = {ReadFamilyTrainer,   WriteFamilyTrainer, nullptr,
-                                      UpdateFamilyTrainer, nullptr,            nullptr};
+ExpansionInputDevice FamilyTrainer = {
+    ReadFamilyTrainer, WriteFamilyTrainer, nullptr, UpdateFamilyTrainer, nullptr, nullptr};
 
 }  // namespace
 

@@ -63,8 +63,7 @@ bool Bright(uint8_t pixel) {
   return c[0] + c[1] + c[2] > 299;
 }
 
-void ScanGun(LightGunState& g, uint8_t* pixels, uint8_t* sprites, uint32_t lineStartTime,
-             int lastPixel) {
+void ScanGun(LightGunState& g, uint8_t* pixels, uint8_t* sprites, uint32_t lineStartTime, int lastPixel) {
   if (!pixels) {
     g.lastPixel = 0;
     return;
@@ -79,8 +78,7 @@ void ScanGun(LightGunState& g, uint8_t* pixels, uint8_t* sprites, uint32_t lineS
     for (int64_t i = from; i <= to; i++) {
       uint8_t pixel = pixels[i];
       // A sprite pixel shows unless it is behind an opaque background pixel.
-      if (sprites && !(sprites[i] & 0x80) && (!(sprites[i] & 0x40) || (pixel & 0x40)))
-        pixel = sprites[i];
+      if (sprites && !(sprites[i] & 0x80) && (!(sprites[i] & 0x40) || (pixel & 0x40))) pixel = sprites[i];
       if (Bright(pixel)) {
         uint32_t dot = PalEmulation ? 15 : 16;
         g.hitTime = CpuTimestampBase + (uint64_t(lineStartTime) + uint64_t(i + 16) * dot) / 48;
@@ -120,13 +118,18 @@ uint8_t ReadVsGun(int w) {
   LightGunState& g = PortGuns[w];
   uint8_t r = 0;
   switch (g.vsCounter) {
-    case 4: r = 1; break;
+    case 4:
+      r = 1;
+      break;
     case 6:
       CatchUpPpu();
       r = (LightSeen(g, kPortGunWindow) && !(g.buttons & 2)) ? 1 : 0;
       break;
-    case 7: r = g.triggerHold ? 1 : 0; break;
-    default: break;
+    case 7:
+      r = g.triggerHold ? 1 : 0;
+      break;
+    default:
+      break;
   }
   if (!PeekMode) g.vsCounter++;
   return r;

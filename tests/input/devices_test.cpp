@@ -76,7 +76,7 @@ TEST_F(Devices, KeyboardKeyReadsAsAnInvertedBitAtItsRowAndColumn) {
     int key;  // 1-based key number
     int row, half, bit;
   } cases[] = {
-      {EXP_FKB, 36, 0, 0, 1},     {EXP_FKB, 67, 8, 1, 3},  {EXP_FKB, 1, 7, 0, 0},
+      {EXP_FKB, 36, 0, 0, 1},      {EXP_FKB, 67, 8, 1, 3},      {EXP_FKB, 1, 7, 0, 0},
       {EXP_SUBORKB, 94, 12, 1, 3}, {EXP_SUBORKB, 89, 10, 0, 0},
   };
   for (const Case& c : cases) {

@@ -149,8 +149,8 @@ TEST_F(Cursor, CrosshairClipsOnEverySide) {
   EXPECT_EQ(At(1, 2), 0x80 + (63 - 5));  // the inverted centre
   EXPECT_EQ(At(0, 2), 0x85);
   EXPECT_EQ(At(2, 1), 0x80 + (63 - 5));  // row 5; rows 0-3 lie above the top
-  EXPECT_EQ(At(2, 0), 0x85);              // row 4 is empty
-  EXPECT_EQ(At(5, 2), 0x01);              // row 6 column 9
+  EXPECT_EQ(At(2, 0), 0x85);             // row 4 is empty
+  EXPECT_EQ(At(5, 2), 0x01);             // row 6 column 9
   DrawCrosshair(frame_.data(), 255, 239);
   EXPECT_EQ(At(255, 239), 0x80 + (63 - 5));
   EXPECT_EQ(At(249, 239), 0x00);  // row 6 column 0

@@ -40,8 +40,7 @@ TEST_F(Ports, SerialReadsOfTheGamepad) {
       {1, 1, Concat({Bits(pads[1]), ones, ones, ones})},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("port " + std::to_string(c.port) + " four-score disabled " +
-                 std::to_string(c.disabled));
+    SCOPED_TRACE("port " + std::to_string(c.port) + " four-score disabled " + std::to_string(c.disabled));
     std::memcpy(JoypadBytes, pads, 4);
     DisableFourScore(c.disabled);
     Strobe();
