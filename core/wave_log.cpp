@@ -15,7 +15,7 @@ constexpr uint32_t kWaveDataLimit = 0x7FFFFFFF;
 constexpr int32_t kWaveChunkSamples = 2560;  // one frame at the highest rate
 
 static FILE* WaveFile;
-static uint32_t WaveDataBytes;
+uint32_t WaveDataBytes;
 static char WavePath[512];
 static uint8_t WaveBytes[kWaveChunkSamples * 2];
 static uint8_t AviBytes[kWaveChunkSamples];
@@ -55,8 +55,8 @@ int BeginWaveLog(const char* path) {
   return 1;
 }
 
-int EndWaveLog() {
-  if (!WaveFile) return 0;
+// Writes the two length fields and closes the file; false when either failed.
+static bool FinishWaveFile() {
   FILE* file = WaveFile;
   WaveFile = nullptr;
   // Only whole samples are ever counted, so the header matches the data chunk even after a
@@ -64,7 +64,12 @@ int EndWaveLog() {
   bool ok = std::fseek(file, 4, SEEK_SET) == 0 && WriteLe32ToFile(kWaveHeaderSize - 8 + WaveDataBytes, file) &&
             std::fseek(file, 40, SEEK_SET) == 0 && WriteLe32ToFile(WaveDataBytes, file);
   if (std::fclose(file) != 0) ok = false;
-  if (!ok) {
+  return ok;
+}
+
+int EndWaveLog() {
+  if (!WaveFile) return 0;
+  if (!FinishWaveFile()) {
     PrintError("Sound log: the lengths of \"%s\" could not be written.", WavePath);
     return 0;
   }
@@ -79,13 +84,14 @@ static bool AppendWaveBytes(int32_t count) {
   size_t written = std::fwrite(WaveBytes, 1, bytes, WaveFile);
   WaveDataBytes += uint32_t(written) & ~1u;
   if (written != bytes) {
+    // One report: finishing the header may fail the same way.
+    FinishWaveFile();
     PrintError("Sound log: writing \"%s\" failed; the log ends here.", WavePath);
-    EndWaveLog();
     return false;
   }
   if (full) {
     PrintMessage("Sound log: \"%s\" reached the size limit of a WAV file; the log ends here.", WavePath);
-    EndWaveLog();
+    if (!FinishWaveFile()) PrintError("Sound log: the lengths of \"%s\" could not be written.", WavePath);
     return false;
   }
   return true;

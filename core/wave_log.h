@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// Bytes of sample data written to the open log so far.
+extern uint32_t WaveDataBytes;
+
 // Opens path for writing and writes the 44-byte header with the rate of the moment (the
 // two length fields are filled in by EndWaveLog). A log still running is ended first.
 // Returns 0 (after a message) when the file cannot be created or the header not written.
