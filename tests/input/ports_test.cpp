@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/driver.h"
 #include "core/state_var.h"
 #include "input_fixture.h"
 
@@ -128,6 +129,17 @@ TEST_F(Ports, PowerOnInstallsTheHandlersAndClearsTheCounters) {
   EXPECT_EQ(JoypadBytes[0], 0);
   EXPECT_EQ(LastStrobe, 0);
   ResetHandlerTables();
+}
+
+TEST_F(Ports, MacroInputSkipsPortsWithoutABuffer) {
+  SetPortDevice(0, PORT_GAMEPAD, nullptr, 0);  // attached, but the front end gave no buffer
+  SetPortDevice(1, PORT_GAMEPAD, nullptr, 0);
+  MacroInputReady = 1;
+  MacroInputPad1 = 0xFF;
+  MacroInputPad2 = 0xFF;
+  ApplyMacroInput();
+  EXPECT_EQ(MacroInputReady, 0);
+  MacroInputPad1 = MacroInputPad2 = 0;
 }
 
 TEST_F(Ports, StateRecordsInTheirFixedOrder) {
