@@ -36,6 +36,8 @@ inline FILE* OpenScratch() {
 }
 
 inline bool WriteBytes(const std::string& path, const Bytes& bytes) {
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
