@@ -13,6 +13,7 @@
 #include "core/driver.h"
 #include "core/file_paths.h"
 #include "core/helpers.h"
+#include "core/input.h"
 #include "core/machine.h"
 #include "core/movie.h"
 #include "core/ppu.h"
@@ -30,11 +31,6 @@ int32_t SoundSectionSeen = 0;
 int32_t SoundSectionMissing = 0;
 int32_t StateValidationOff = 0;
 int32_t StateLoadFailed = 0;
-
-// PLACEHOLDER(input ports): section 4 stays empty until the input ports register their
-// records ("JYRB", "JOYS", "LSTS").
-static StateVar NoInputRecords[] = {{nullptr, 0, nullptr}};
-static StateVar* const InputRecords = NoInputRecords;
 
 // Sub-tables nest only a level or two; a deeper chain would be a broken table.
 constexpr int kMaxTableDepth = 8;
@@ -123,7 +119,7 @@ int32_t SaveStateFile(FILE* file) {
   ok = ok && WriteTableSection(file, STATE_SECTION_CPU, CpuRegisterStateTable, &total);
   ok = ok && WriteTableSection(file, STATE_SECTION_CPU_INTERNAL, CpuInternalStateTable, &total);
   ok = ok && WriteTableSection(file, STATE_SECTION_PPU, PpuStateTable, &total);
-  ok = ok && WriteTableSection(file, STATE_SECTION_INPUT, InputRecords, &total);
+  ok = ok && WriteTableSection(file, STATE_SECTION_INPUT, InputStateTable, &total);
   ok = ok && WriteTableSection(file, STATE_SECTION_SOUND, SoundStateTable, &total);
   if (ok && GetMovieMode() != 0) {
     ok = WriteTableSection(file, STATE_SECTION_MOVIE, MovieStateTable, &total);
@@ -205,7 +201,7 @@ static const StateVar* SectionTable(uint8_t type) {
     case STATE_SECTION_CPU: return CpuRegisterStateTable;
     case STATE_SECTION_CPU_INTERNAL: return CpuInternalStateTable;
     case STATE_SECTION_PPU: return PpuStateTable;
-    case STATE_SECTION_INPUT: return InputRecords;
+    case STATE_SECTION_INPUT: return InputStateTable;
     case STATE_SECTION_SOUND: return SoundStateTable;
     case STATE_SECTION_EXTRA: return ExStateTable;
     default: return nullptr;

@@ -57,6 +57,7 @@ TEST_F(StateTest, HeaderSectionsAndLengthsAddUp) {
                   std::string("X\0\0\0", 4), std::string("Y\0\0\0", 4), std::string("S\0\0\0", 4),
                   std::string("RAM\0", 4)}));
   EXPECT_EQ(RecordTags(state, sections[1]), (Tags{"JAMM", "IQLB", "ICoa", "ICou", "TSBS", "MooP"}));
+  EXPECT_EQ(RecordTags(state, sections[3]), (Tags{"JYRB", "JOYS", "LSTS"}));
   // The extra records: the long tag cut to four, the sub-table's records in place.
   EXPECT_EQ(RecordTags(state, sections[6]),
             (Tags{"EXTR", std::string("IN1\0", 4), std::string("IN2\0", 4)}));
