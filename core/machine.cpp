@@ -248,7 +248,15 @@ void SetGameGenieEnabled(int32_t on) { CoreSettings.gameGenie = on != 0; }
 
 void SetSnapshotNaming(int32_t value) { CoreSettings.snapshotNames = value; }
 
+// The range comes from the configuration file: keep 0 <= first <= last <= 239 so that the
+// screenshot and the overlays placed above the last line stay inside the picture.
+static int32_t ClampLine(int32_t line, int32_t low) { return line < low ? low : (line > 239 ? 239 : line); }
+
 void SetScanlineRanges(int32_t ntscFirst, int32_t ntscLast, int32_t palFirst, int32_t palLast) {
+  ntscFirst = ClampLine(ntscFirst, 0);
+  ntscLast = ClampLine(ntscLast, ntscFirst);
+  palFirst = ClampLine(palFirst, 0);
+  palLast = ClampLine(palLast, palFirst);
   CoreSettings.ntscFirstLine = ntscFirst;
   CoreSettings.ntscLastLine = ntscLast;
   CoreSettings.palFirstLine = palFirst;
