@@ -152,8 +152,6 @@ void CycleStateSlot(int32_t direction) {
 
 void DrawStateSlotDisplay(uint8_t* frame) {
   if (!SlotDisplayTimer) return;
-  // PLACEHOLDER(video output): DrawSlotIndicator(frame, SlotUsed, SelectedSlot) draws the ten
-  // boxes once the video output has it.
-  (void)frame;
+  if (frame) DrawSlotIndicator(frame, SlotUsed, SelectedSlot);
   SlotDisplayTimer--;
 }

@@ -55,10 +55,12 @@ TEST_F(SlotTest, SaveAndLoadTheSelectedSlot) {
   rom_harness::RunFrames(20);
   uint64_t ram = rom_harness::RamHash();
   EXPECT_EQ(SaveState(nullptr), 1);
+  EXPECT_STREQ(MessageText, "State 4 saved.");
   EXPECT_EQ(SlotUsed[4], 1);
   EXPECT_FALSE(FileExists(SlotPath(4) + ".tmp"));
   rom_harness::RunFrames(20);
   EXPECT_EQ(LoadState(nullptr), 1);
+  EXPECT_STREQ(MessageText, "State 4 loaded.");
   EXPECT_EQ(StateLoadFailed, 0);
   EXPECT_EQ(rom_harness::RamHash(), ram);
 }
@@ -72,13 +74,16 @@ TEST_F(SlotTest, FailedSaveKeepsTheOldSlotFile) {
   std::filesystem::create_directories(SlotPath(2) + ".tmp");
   rom_harness::RunFrames(5);
   EXPECT_EQ(SaveStateSlot(nullptr), 0);
+  EXPECT_STREQ(MessageText, "State 2 save error.");
   EXPECT_EQ(test_roms::ReadFile(SlotPath(2)), old);
 
   // A refused save on the Game Genie screen writes nothing either.
   SelectStateSlot(5, 0);
   GameGenieState = 1;
   EXPECT_EQ(SaveStateSlot(nullptr), 0);
+  EXPECT_STREQ(MessageText, "Cannot save ZLS in GG screen.");
   EXPECT_EQ(LoadStateSlot(nullptr), 0);
+  EXPECT_STREQ(MessageText, "Cannot load ZLS in GG screen.");
   EXPECT_FALSE(FileExists(SlotPath(5)));
   EXPECT_EQ(SlotUsed[5], 0);
 }
@@ -87,6 +92,7 @@ TEST_F(SlotTest, MissingFileFailsAndClearsOnlyASlotMark) {
   SelectStateSlot(6, 0);
   SlotUsed[6] = 1;  // the file vanished since the scan
   EXPECT_EQ(LoadState(nullptr), 0);
+  EXPECT_STREQ(MessageText, "State 6 load error.");
   EXPECT_EQ(StateLoadFailed, 1);
   EXPECT_EQ(SlotUsed[6], 0);
 
@@ -106,6 +112,7 @@ TEST_F(SlotTest, NamedFilesLeaveTheSlotsAlone) {
   // A broken file fails the load and is reported as such.
   ASSERT_TRUE(WriteBytes(named, {'Z', 'L', 'S', 0xFF, 50, 0, 0, 0}));
   EXPECT_EQ(LoadState(named.c_str()), 0);
+  EXPECT_STREQ(MessageText, "Error(s) reading state 8!");
   EXPECT_EQ(StateLoadFailed, 1);
 }
 
@@ -113,6 +120,7 @@ TEST_F(SlotTest, SelectionAndCycling) {
   EXPECT_EQ(SelectStateSlot(0, 1), 1);
   EXPECT_EQ(SelectedSlot, 0);
   EXPECT_EQ(SlotDisplayTimer, 180);
+  EXPECT_STREQ(MessageText, "-select state-");
   CycleStateSlot(-1);
   EXPECT_EQ(SelectedSlot, 9);
   CycleStateSlot(1);
@@ -124,6 +132,7 @@ TEST_F(SlotTest, SelectionAndCycling) {
   std::vector<uint8_t> frame(kFrameBufferSize, 0);
   DrawStateSlotDisplay(frame.data());
   EXPECT_EQ(SlotDisplayTimer, 179);
+  EXPECT_NE(frame, std::vector<uint8_t>(kFrameBufferSize, 0));  // the boxes are drawn
   EXPECT_EQ(SelectStateSlot(-1, 1), 1);
   EXPECT_EQ(SlotDisplayTimer, 0);
   EXPECT_EQ(SelectedSlot, 1);
