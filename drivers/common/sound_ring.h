@@ -5,8 +5,8 @@
 //
 // Nothing here knows the sound card: the platform's sound output (drivers/windows/sound_*)
 // opens the ring, sets SoundBufferBytes, SoundLatencyBytes and SampleShift, and fills
-// SoundRing with its device functions; tests fill it with a fake ring. While SoundRing.lock
-// is null (no ring open) every write only advances the write position.
+// SoundRing with its device functions; tests fill it with a fake ring. While no ring is open
+// (SoundBufferBytes 0, or no playCursor or lock function) nothing is written or waited for.
 //
 // Settings read: "sound" (SoundEnabled), "soundoptions" (SoundOptions; bit 0x20 is the old
 // update code), "soundvolume" (SoundVolume). Also read: SampleShift and EmulationSpeed
