@@ -12,7 +12,7 @@ void ScanMovieSlots() {}
 int32_t PlayMovie(const char*, int32_t, uint32_t) { return 0; }
 int32_t GetMovieMode() { return 0; }
 uint32_t GetMovieFrameCount() { return 0; }
-void UpdateMovieHeader() {}  // PLACEHOLDER(movies)
+void UpdateMovieHeader() {}              // PLACEHOLDER(movies)
 void ShowMovieSlot(int32_t, int32_t) {}  // PLACEHOLDER(movies)
 
 // PLACEHOLDER(movies): the six position records ("JOOP", "FTS ", "NXTS", "NXTD", "FPTR",

@@ -152,8 +152,8 @@ int32_t SaveStateFile(FILE* file) {
 
 // 1 when an entry carries the tag (*found is then that entry, or null when its size is
 // another), 0 when the table does not have it.
-static int SearchTable(const StateVar* table, uint32_t size, const uint8_t tag[4],
-                       const StateVar** found, int depth) {
+static int SearchTable(const StateVar* table, uint32_t size, const uint8_t tag[4], const StateVar** found,
+                       int depth) {
   if (depth > kMaxTableDepth) return 0;
   for (const StateVar* v = table; v && v->pointer; v++) {
     if (v->size == StateSubTable) {
@@ -198,13 +198,20 @@ static RecordsResult ReadSectionRecords(FILE* file, uint32_t length, const State
 
 static const StateVar* SectionTable(uint8_t type) {
   switch (type) {
-    case STATE_SECTION_CPU: return CpuRegisterStateTable;
-    case STATE_SECTION_CPU_INTERNAL: return CpuInternalStateTable;
-    case STATE_SECTION_PPU: return PpuStateTable;
-    case STATE_SECTION_INPUT: return InputStateTable;
-    case STATE_SECTION_SOUND: return SoundStateTable;
-    case STATE_SECTION_EXTRA: return ExStateTable;
-    default: return nullptr;
+    case STATE_SECTION_CPU:
+      return CpuRegisterStateTable;
+    case STATE_SECTION_CPU_INTERNAL:
+      return CpuInternalStateTable;
+    case STATE_SECTION_PPU:
+      return PpuStateTable;
+    case STATE_SECTION_INPUT:
+      return InputStateTable;
+    case STATE_SECTION_SOUND:
+      return SoundStateTable;
+    case STATE_SECTION_EXTRA:
+      return ExStateTable;
+    default:
+      return nullptr;
   }
 }
 

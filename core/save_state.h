@@ -15,15 +15,15 @@ constexpr int32_t kSlotDisplayFrames = 180;
 
 // Section types, in the order they are written.
 enum : uint8_t {
-  STATE_SECTION_CPU = 1,       // registers and work RAM
+  STATE_SECTION_CPU = 1,  // registers and work RAM
   STATE_SECTION_CPU_INTERNAL = 2,
   STATE_SECTION_PPU = 3,
   STATE_SECTION_INPUT = 4,
   STATE_SECTION_SOUND = 5,
-  STATE_SECTION_MOVIE = 6,     // movie position, only while a movie plays or records
+  STATE_SECTION_MOVIE = 6,       // movie position, only while a movie plays or records
   STATE_SECTION_MOVIE_DATA = 7,  // movie input data, only with section 6
-  STATE_SECTION_SCREEN = 8,    // the frame back buffer
-  STATE_SECTION_EXTRA = 16,    // ExStateTable (boards, loaders)
+  STATE_SECTION_SCREEN = 8,      // the frame back buffer
+  STATE_SECTION_EXTRA = 16,      // ExStateTable (boards, loaders)
 };
 
 // LoadStateFile modes.
@@ -33,15 +33,15 @@ enum : int32_t {
   STATE_LOAD_VALIDATE = 2,     // only checks the file (and shows its picture)
 };
 
-extern int32_t SelectedSlot;                  // 0-9, 1 after a game load
-extern int32_t SlotUsed[kStateSlotCount];     // a file exists for the slot
-extern int32_t SlotDisplayTimer;              // frames the slot indicator stays up
-extern int32_t StateValidateOnly;             // set during a validating read
-extern int32_t CpuSectionSeen;                // the last read met section 2
-extern int32_t SoundSectionSeen;              // the last read met section 5
-extern int32_t SoundSectionMissing;           // the last state read had no sound section
-extern int32_t StateValidationOff;            // validating loads succeed without reading
-extern int32_t StateLoadFailed;               // the last LoadState failed
+extern int32_t SelectedSlot;               // 0-9, 1 after a game load
+extern int32_t SlotUsed[kStateSlotCount];  // a file exists for the slot
+extern int32_t SlotDisplayTimer;           // frames the slot indicator stays up
+extern int32_t StateValidateOnly;          // set during a validating read
+extern int32_t CpuSectionSeen;             // the last read met section 2
+extern int32_t SoundSectionSeen;           // the last read met section 5
+extern int32_t SoundSectionMissing;        // the last state read had no sound section
+extern int32_t StateValidationOff;         // validating loads succeed without reading
+extern int32_t StateLoadFailed;            // the last LoadState failed
 
 // Writes a whole state at the file's current position and leaves the file at its end.
 // 0 when a write or seek failed.

@@ -2,11 +2,10 @@
 // load or be refused without touching memory outside the machine's variables (the
 // sanitizer builds run this), and a refused backed-up load must leave the machine as it was.
 // A fixed seed keeps every run the same.
-#include "state_fixture.h"
-
 #include <cstdint>
 
 #include "core/state_registry.h"
+#include "state_fixture.h"
 
 using namespace state_test;
 
@@ -40,7 +39,8 @@ Bytes WithoutScreen(const Bytes& state) {
   return out;
 }
 
-const uint32_t kInteresting32[] = {0, 1, 4, 5, 8, 0x7F, 0x80, 0xFF, 0x800, 0xFFFF, 65544, 65545,
+const uint32_t kInteresting32[] = {0,          1,           4,           5,          8,     0x7F,
+                                   0x80,       0xFF,        0x800,       0xFFFF,     65544, 65545,
                                    0x7FFFFFFF, 0x80000000u, 0xFFFFFFFBu, 0xFFFFFFFFu};
 
 void Mutate(Bytes* state, Random* rng) {
@@ -50,14 +50,24 @@ void Mutate(Bytes* state, Random* rng) {
     // Mostly the header and the record sections, sometimes the tail (the extra records).
     uint32_t pos = rng->Below(4) == 0 ? size - 1 - rng->Below(size < 300 ? size : 300) : rng->Below(size);
     switch (rng->Below(6)) {
-      case 0: (*state)[pos] ^= uint8_t(1u << rng->Below(8)); break;
-      case 1: (*state)[pos] = uint8_t(kInteresting32[rng->Below(16)]); break;
+      case 0:
+        (*state)[pos] ^= uint8_t(1u << rng->Below(8));
+        break;
+      case 1:
+        (*state)[pos] = uint8_t(kInteresting32[rng->Below(16)]);
+        break;
       case 2:
         if (pos + 4 <= size) StoreLe32(&(*state)[pos], kInteresting32[rng->Below(16)]);
         break;
-      case 3: state->resize(pos); break;  // truncated
-      case 4: state->erase(state->begin() + pos, state->begin() + pos + rng->Below(size - pos)); break;
-      default: state->insert(state->begin() + pos, rng->Below(9), uint8_t(rng->Next())); break;
+      case 3:
+        state->resize(pos);
+        break;  // truncated
+      case 4:
+        state->erase(state->begin() + pos, state->begin() + pos + rng->Below(size - pos));
+        break;
+      default:
+        state->insert(state->begin() + pos, rng->Below(9), uint8_t(rng->Next()));
+        break;
     }
   }
 }

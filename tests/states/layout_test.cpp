@@ -1,10 +1,9 @@
 // The layout of a written state: header, sections in their order, lengths that add up,
 // tags as four NUL-padded bytes.
-#include "state_fixture.h"
-
 #include <algorithm>
 
 #include "core/state_registry.h"
+#include "state_fixture.h"
 
 using namespace state_test;
 
@@ -24,7 +23,8 @@ uint32_t SumOfRecords(const Bytes& state, const SectionView& s) {
 TEST_F(StateTest, HeaderSectionsAndLengthsAddUp) {
   static uint8_t extra[3];
   static uint32_t inner1, inner2;
-  static StateVar inner[] = {{&inner1, 4 | StateMultiByte, "IN1"}, {&inner2, 4, "IN2"}, {nullptr, 0, nullptr}};
+  static StateVar inner[] = {
+      {&inner1, 4 | StateMultiByte, "IN1"}, {&inner2, 4, "IN2"}, {nullptr, 0, nullptr}};
   ResetExState(nullptr, nullptr);
   AddExState(extra, 3, 0, "EXTRA");
   AddExState(inner, StateSubTable, 0, nullptr);
@@ -59,8 +59,7 @@ TEST_F(StateTest, HeaderSectionsAndLengthsAddUp) {
   EXPECT_EQ(RecordTags(state, sections[1]), (Tags{"JAMM", "IQLB", "ICoa", "ICou", "TSBS", "MooP"}));
   EXPECT_EQ(RecordTags(state, sections[3]), (Tags{"JYRB", "JOYS", "LSTS"}));
   // The extra records: the long tag cut to four, the sub-table's records in place.
-  EXPECT_EQ(RecordTags(state, sections[6]),
-            (Tags{"EXTR", std::string("IN1\0", 4), std::string("IN2\0", 4)}));
+  EXPECT_EQ(RecordTags(state, sections[6]), (Tags{"EXTR", std::string("IN1\0", 4), std::string("IN2\0", 4)}));
   ResetExState(nullptr, nullptr);
 }
 

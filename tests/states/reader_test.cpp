@@ -1,11 +1,10 @@
 // The section reader: what it tolerates, what it refuses, and the load modes.
-#include "state_fixture.h"
-
 #include "core/board_hooks.h"
 #include "core/file_paths.h"
 #include "core/state_registry.h"
 #include "core/video.h"
 #include "cpu/cpu.h"
+#include "state_fixture.h"
 
 using namespace state_test;
 
@@ -79,8 +78,7 @@ TEST_F(ReaderTest, ToleranceTable) {
       {"tags compared on all four bytes",
        [] {
          StateImage s;
-         s.Section(16, Join({Record("EXA ", Le32(5)), Record("EXB\x01", {6, 6, 6}),
-                             Record("LONG", {0x42})}));
+         s.Section(16, Join({Record("EXA ", Le32(5)), Record("EXB\x01", {6, 6, 6}), Record("LONG", {0x42})}));
          return s.Finish();
        }(),
        1, 0, 0},
@@ -165,8 +163,11 @@ TEST_F(ReaderTest, InterruptRequestsKeptWithoutSection2AndClearedForOldStates) {
     uint8_t byte3;  // 0xFF: version 9816
     int32_t after;
   };
-  const Case cases[] = {{false, 0xFF, IrqBoard}, {false, 90, IrqBoard}, {true, 0xFF, IrqBoard},
-                        {true, 95, IrqBoard},    {true, 94, 0}};
+  const Case cases[] = {{false, 0xFF, IrqBoard},
+                        {false, 90, IrqBoard},
+                        {true, 0xFF, IrqBoard},
+                        {true, 95, IrqBoard},
+                        {true, 94, 0}};
   for (const Case& c : cases) {
     Cpu.interruptRequests = IrqBoard;
     StateImage s;

@@ -1,10 +1,9 @@
 // The rewind ring: a state every 256 frames into the next of four slots, and the command
 // that steps back through them.
-#include "state_fixture.h"
-
 #include "core/file_paths.h"
 #include "core/game_genie.h"
 #include "cpu/cpu.h"
+#include "state_fixture.h"
 
 using namespace state_test;
 

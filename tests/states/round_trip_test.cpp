@@ -1,9 +1,8 @@
 // A state of a busy machine (processor, picture unit, input ports, sound) brings the run
 // back exactly.
-#include "state_fixture.h"
-
 #include "core/cpu_memory.h"
 #include "cpu/cpu.h"
+#include "state_fixture.h"
 
 using namespace state_test;
 
@@ -15,9 +14,7 @@ struct RunPrint {
   uint64_t cycles;
 };
 
-RunPrint Print() {
-  return {rom_harness::RamHash(), rom_harness::FrameHash(), CpuTimestampBase};
-}
+RunPrint Print() { return {rom_harness::RamHash(), rom_harness::FrameHash(), CpuTimestampBase}; }
 
 void ExpectSame(const RunPrint& a, const RunPrint& b) {
   EXPECT_EQ(a.ram, b.ram);

@@ -1,9 +1,8 @@
 // The ten slots: scanning, saving through a temporary file, loading, selection.
-#include "state_fixture.h"
-
 #include "core/file_paths.h"
 #include "core/game_genie.h"
 #include "core/video.h"
+#include "state_fixture.h"
 
 using namespace state_test;
 
