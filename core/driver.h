@@ -69,5 +69,5 @@ void ZELVD_StopAviRecording();
 extern int32_t EmulationSpeed;  // read by the movie's frame display
 extern int32_t SampleShift;     // 16- or 8-bit samples for the AVI writer
 extern int32_t MacroInputReady;  // set by the macro editor, cleared by the input update
-extern uint8_t MacroInputPad1;
-extern uint8_t MacroInputPad2;
+extern uint16_t MacroInputPad1;  // macro input word: pad bits, bit 8 random, bit 15 pause
+extern uint16_t MacroInputPad2;

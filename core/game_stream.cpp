@@ -109,6 +109,25 @@ static void CloseIps(FILE* ips) {
   if (ips) std::fclose(ips);
 }
 
+// Makes `stream` read `handle`; with a patch, the contents are first read into memory (which
+// closes the handle) and patched there. Frees the stream and the patch file on failure.
+static GameStream* FinishStream(GameStream* stream, FILE* ips, void* handle, int32_t type,
+                                int32_t imageSource) {
+  stream->handle = handle;
+  stream->type = type;
+  if (!ips) return stream;
+  MemoryImage* image = MakeMemoryImage(handle, imageSource);
+  if (!image) {
+    CloseIps(ips);
+    FreeMemory(stream);
+    return nullptr;
+  }
+  stream->handle = image;
+  stream->type = STREAM_PATCHED_MEMORY;
+  ApplyIpsPatch(ips, image);
+  return stream;
+}
+
 GameStream* OpenGameStream(const char* path, const char* ipsPath, const char* mode,
                            const char* extension) {
   FILE* ips = nullptr;
@@ -144,22 +163,7 @@ GameStream* OpenGameStream(const char* path, const char* ipsPath, const char* mo
     if (fd >= 0) {
       SeekDescriptor(fd, 0, SEEK_SET);
       gzFile gz = gzdopen(fd, mode);
-      if (gz) {
-        stream->handle = gz;
-        stream->type = STREAM_GZIP;
-        if (ips) {
-          MemoryImage* image = MakeMemoryImage(gz, IMAGE_SOURCE_GZIP);
-          if (!image) {
-            CloseIps(ips);
-            FreeMemory(stream);
-            return nullptr;
-          }
-          stream->handle = image;
-          stream->type = STREAM_PATCHED_MEMORY;
-          ApplyIpsPatch(ips, image);
-        }
-        return stream;
-      }
+      if (gz) return FinishStream(stream, ips, gz, STREAM_GZIP, IMAGE_SOURCE_GZIP);
       CloseDescriptor(fd);
     }
   }
@@ -171,20 +175,7 @@ GameStream* OpenGameStream(const char* path, const char* ipsPath, const char* mo
     return nullptr;
   }
   std::fseek(file, 0, SEEK_SET);
-  stream->handle = file;
-  stream->type = STREAM_FILE;
-  if (ips) {
-    MemoryImage* image = MakeMemoryImage(file, IMAGE_SOURCE_FILE);
-    if (!image) {
-      CloseIps(ips);
-      FreeMemory(stream);
-      return nullptr;
-    }
-    stream->handle = image;
-    stream->type = STREAM_PATCHED_MEMORY;
-    ApplyIpsPatch(ips, image);
-  }
-  return stream;
+  return FinishStream(stream, ips, file, STREAM_FILE, IMAGE_SOURCE_FILE);
 }
 
 uint32_t ReadGameStream(void* destination, uint32_t itemSize, uint32_t itemCount,

@@ -8,8 +8,8 @@
 char* RecentFiles[kRecentCount];
 char* RecentDirs[kRecentCount];
 int32_t NtscColor;
-int32_t NtscTint;
-int32_t NtscHue;
+int32_t NtscTintSetting;
+int32_t NtscHueSetting;
 int32_t PalSetting;
 int32_t GenieSetting;
 int32_t FullScreen;
@@ -30,7 +30,7 @@ int32_t SoundQuality;
 int32_t SoundVolume = 100;
 int32_t GuiOptions = GOPT_NO_SCREEN_SAVER;
 int32_t EmuOptions = EOPT_RUN_IN_BACKGROUND | EOPT_FORCE_INTEGRAL_SCALE;
-uint8_t CustomPalette[64 * 3];
+uint8_t CustomPaletteSetting[64 * 3];
 int32_t UserInputDevices[3] = {1, 1, 0};
 int32_t CustomVideoMode[6] = {320, 240, 8, 0, 1, 1};
 int32_t CustomModeSpecial;
@@ -122,8 +122,8 @@ const ConfigKey MainConfigTable[] = {
     RECENT_ROWS("rfiles", RecentFiles),
     RECENT_ROWS("rdirs", RecentDirs),
     INT_ROW("ntsccol", NtscColor),
-    INT_ROW("ntsctint", NtscTint),
-    INT_ROW("ntschue", NtscHue),
+    INT_ROW("ntsctint", NtscTintSetting),
+    INT_ROW("ntschue", NtscHueSetting),
     INT_ROW(QUOTED("palyo"), PalSetting),
     INT_ROW(QUOTED("genie"), GenieSetting),
     INT_ROW(QUOTED("fs"), FullScreen),
@@ -149,7 +149,7 @@ const ConfigKey MainConfigTable[] = {
     INT_ROW("soundvolume", SoundVolume),
     INT_ROW("goptions", GuiOptions),
     INT_ROW(QUOTED("eoptions"), EmuOptions),
-    {QUOTED("cpalette"), CustomPalette, sizeof(CustomPalette)},
+    {QUOTED("cpalette"), CustomPaletteSetting, sizeof(CustomPaletteSetting)},
     {QUOTED("InputType"), UserInputDevices, sizeof(UserInputDevices)},
     INT_ROW(QUOTED("vmcx"), CustomVideoMode[0]),
     INT_ROW(QUOTED("vmcy"), CustomVideoMode[1]),

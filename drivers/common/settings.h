@@ -59,8 +59,8 @@ constexpr int kOverrideKeyCount = 6;
 extern char* RecentFiles[kRecentCount];  // "rfiles[n]", most recent first
 extern char* RecentDirs[kRecentCount];   // "rdirs[n]"
 extern int32_t NtscColor;                // "ntsccol"
-extern int32_t NtscTint;                 // "ntsctint" 0-128
-extern int32_t NtscHue;                  // "ntschue" 0-128
+extern int32_t NtscTintSetting;                 // "ntsctint" 0-128
+extern int32_t NtscHueSetting;                  // "ntschue" 0-128
 extern int32_t PalSetting;               // "palyo": bit 0 runs games as PAL
 extern int32_t GenieSetting;             // "genie": bit 0 enables the Game Genie ROM
 extern int32_t FullScreen;               // "fs"
@@ -81,7 +81,7 @@ extern int32_t SoundQuality;             // "soundquality" 0-2
 extern int32_t SoundVolume;              // "soundvolume" percent
 extern int32_t GuiOptions;               // "goptions"
 extern int32_t EmuOptions;               // "eoptions"
-extern uint8_t CustomPalette[64 * 3];    // "cpalette"
+extern uint8_t CustomPaletteSetting[64 * 3];    // "cpalette"
 extern int32_t UserInputDevices[3];      // "InputType" / "UsrInputType": port 1, port 2, expansion
 // "vmcx" "vmcy" "vmcb" "vmcf" "vmcxs" "vmcys": the first six words of the custom video mode.
 extern int32_t CustomVideoMode[6];

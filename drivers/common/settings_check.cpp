@@ -125,7 +125,7 @@ void ResetSettings() {
   FreeString(NetPassword);
   FreeString(MemWatchDir);
   FreeString(BasicBotDir);
-  NtscColor = NtscTint = NtscHue = 0;
+  NtscColor = NtscTintSetting = NtscHueSetting = 0;
   PalSetting = GenieSetting = FullScreen = VideoModeIndex = 0;
   SoundEnabled = StatusIcon = 1;
   WindowedSpecial = 0;
@@ -137,7 +137,7 @@ void ResetSettings() {
   SoundVolume = 100;
   GuiOptions = GOPT_NO_SCREEN_SAVER;
   EmuOptions = EOPT_RUN_IN_BACKGROUND | EOPT_FORCE_INTEGRAL_SCALE;
-  std::memset(CustomPalette, 0, sizeof(CustomPalette));
+  std::memset(CustomPaletteSetting, 0, sizeof(CustomPaletteSetting));
   UserInputDevices[0] = UserInputDevices[1] = 1;
   UserInputDevices[2] = 0;
   const int32_t mode[6] = {320, 240, 8, 0, 1, 1};

@@ -7,8 +7,8 @@
 int32_t EmulationSpeed = 256;  // PLACEHOLDER(frame pacing): owned by the pacing code
 int32_t SampleShift = 0;       // PLACEHOLDER(sound output)
 int32_t MacroInputReady = 0;   // PLACEHOLDER(macro editor)
-uint8_t MacroInputPad1 = 0;
-uint8_t MacroInputPad2 = 0;
+uint16_t MacroInputPad1 = 0;
+uint16_t MacroInputPad2 = 0;
 
 int ZELVD_GetStatusIcon() { return StatusIcon; }
 void ZELVD_FlipStatusIcon() {

@@ -51,8 +51,8 @@ void Reset() {
 int32_t EmulationSpeed = 0;
 int32_t SampleShift = 0;
 int32_t MacroInputReady = 0;
-uint8_t MacroInputPad1 = 0;
-uint8_t MacroInputPad2 = 0;
+uint16_t MacroInputPad1 = 0;
+uint16_t MacroInputPad2 = 0;
 
 FILE* ZELVD_OpenFile(const char* path, const char* mode) {
   std::string p(path);
