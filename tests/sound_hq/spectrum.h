@@ -1,0 +1,39 @@
+// Where a tone sits in a stretch of samples: the strongest of a scan of single-frequency
+// DFT terms (Goertzel), so ringing at a waveform's steps (which fools a count of zero
+// crossings) does not matter.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+namespace sound_hq_test {
+
+// Magnitude of the samples' component at f Hz.
+inline double ToneMagnitude(const std::vector<int32_t>& s, double rate, double f) {
+  double coeff = 2.0 * std::cos(2.0 * std::numbers::pi * f / rate);
+  double q1 = 0, q2 = 0;
+  for (int32_t v : s) {
+    double q0 = coeff * q1 - q2 + v;
+    q2 = q1;
+    q1 = q0;
+  }
+  return std::sqrt(q1 * q1 + q2 * q2 - coeff * q1 * q2);
+}
+
+// The frequency in [lo, hi] (1 Hz steps) with the largest magnitude.
+inline double PeakFrequency(const std::vector<int32_t>& s, double rate, double lo, double hi) {
+  double best = lo;
+  double bestMagnitude = -1;
+  for (double f = lo; f <= hi; f += 1.0) {
+    double m = ToneMagnitude(s, rate, f);
+    if (m > bestMagnitude) {
+      bestMagnitude = m;
+      best = f;
+    }
+  }
+  return best;
+}
+
+}  // namespace sound_hq_test
