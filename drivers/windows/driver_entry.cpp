@@ -3,7 +3,17 @@
 // test double.
 #include "core/driver.h"
 #include "drivers/windows/frontend.h"
+#include "drivers/windows/pacing.h"
+#include "drivers/windows/sound.h"
 
 FILE* ZELVD_OpenFile(const char* path, const char* mode) { return OpenFileMakingDirs(path, mode); }
 void ZELVD_LogMessage(const char* text) { LogMessageText(text); }
 void ZELVD_ShowErrorBox(const char* text) { ShowErrorBoxText(text); }
+
+// Sound output and pacing (drivers/windows/sound.h, drivers/windows/pacing.h).
+int32_t EmulationSpeed = kNormalSpeed;
+int32_t SampleShift = 1;
+void ZELVD_SilenceSound() { SilenceSound(); }
+void ZELVD_ToggleSoundMute() { ToggleSoundMute(); }
+void ZELVD_ChangeVolume(int command) { ChangeVolume(command); }
+void ZELVD_SetSpeed(int command) { SetSpeed(command); }

@@ -4,8 +4,6 @@
 #include "drivers/common/settings.h"
 #include "drivers/windows/frontend.h"
 
-int32_t EmulationSpeed = 256;  // PLACEHOLDER(frame pacing): owned by the pacing code
-int32_t SampleShift = 0;       // PLACEHOLDER(sound output)
 int32_t MacroInputReady = 0;   // PLACEHOLDER(macro editor)
 uint16_t MacroInputPad1 = 0;
 uint16_t MacroInputPad2 = 0;
@@ -23,10 +21,6 @@ void ZELVD_ProcessWindowEvents() {
 }
 
 
-void ZELVD_SilenceSound() {}                                       // PLACEHOLDER(sound output)
-void ZELVD_ToggleSoundMute() {}                                    // PLACEHOLDER(sound output)
-void ZELVD_ChangeVolume(int) {}                                    // PLACEHOLDER(sound output)
-void ZELVD_SetSpeed(int) {}                                        // PLACEHOLDER(frame pacing)
 void ZELVD_SetPaletteEntry(uint8_t, uint8_t, uint8_t, uint8_t) {}  // PLACEHOLDER(video output)
 void ZELVD_GetPaletteEntry(uint8_t, uint8_t* r, uint8_t* g, uint8_t* b) {  // PLACEHOLDER(video output)
   *r = *g = *b = 0;
