@@ -10,12 +10,15 @@
 
 namespace sound_hq_test {
 
-// Magnitude of the samples' component at f Hz.
+// Magnitude of the samples' component at f Hz. A Hann window keeps a tone that falls
+// between two scanned frequencies from vanishing into the nulls of a plain window.
 inline double ToneMagnitude(const std::vector<int32_t>& s, double rate, double f) {
   double coeff = 2.0 * std::cos(2.0 * std::numbers::pi * f / rate);
   double q1 = 0, q2 = 0;
-  for (int32_t v : s) {
-    double q0 = coeff * q1 - q2 + v;
+  double n = double(s.size());
+  for (size_t i = 0; i < s.size(); i++) {
+    double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / n);
+    double q0 = coeff * q1 - q2 + hann * s[i];
     q2 = q1;
     q1 = q0;
   }
