@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "boards/mmc3_core.h"
+#include "core/cartridge.h"
 #include "core/ines.h"
 #include "core/machine.h"
 #include "core/save_state.h"
@@ -54,6 +55,17 @@ TEST(MmcRoms, StatusBarSplitLandsOnTheLatchLine) {
   CloseGame();
 }
 
+// The game keeps a battery save: each run starts from fresh cartridge RAM and leaves no
+// save file behind, so one run cannot change the next.
+class FreshBattery {
+ public:
+  FreshBattery() : saved_(SuppressBatteryLoad) { SuppressBatteryLoad = 1; }
+  ~FreshBattery() { SuppressBatteryLoad = saved_; }
+
+ private:
+  int32_t saved_;
+};
+
 struct GameRun {
   uint64_t frameHash, ramHash;
 };
@@ -69,6 +81,7 @@ GameRun RunGame(const std::string& path, int frames) {
 
 TEST(MmcRoms, BladeBusterRunsTheSameTwice) {
   ZELVAR_PUBLIC_ROM(path, "games/BladeBuster.nes");
+  FreshBattery fresh;
   GameRun first = RunGame(path, 600);
   ASSERT_EQ(InesMapperNumber, 4);
   std::set<uint8_t> values(rom_harness::LastFrame(), rom_harness::LastFrame() + kFrameWidth * kFrameHeight);
@@ -83,6 +96,7 @@ TEST(MmcRoms, BladeBusterRunsTheSameTwice) {
 // A state saved mid-game and loaded again continues exactly as the run from the save did.
 TEST(MmcRoms, BladeBusterStateRoundTripMidGame) {
   ZELVAR_PUBLIC_ROM(path, "games/BladeBuster.nes");
+  FreshBattery fresh;
   ASSERT_NE(rom_harness::Load(path), nullptr);
   rom_harness::RunFrames(400);
   FILE* state = std::tmpfile();
