@@ -64,8 +64,8 @@ TEST(Mmc1, WritesTooCloseToAResetAreDropped) {
     int shiftCount;  // after the write
     uint64_t lastReset;
   } const kCases[] = {
-      {0, 0x01, 0, 500}, {1, 0x01, 0, 500}, {2, 0x01, 1, 500}, {5, 0x01, 1, 500},
-      {1, 0x80, 0, 500}, {2, 0x80, 0, 502},
+      {0, 0x01, 0, 500}, {1, 0x01, 0, 500}, {2, 0x01, 1, 500},
+      {5, 0x01, 1, 500}, {1, 0x80, 0, 500}, {2, 0x80, 0, 502},
   };
   LoadNumbered(1, 16, 16);
   for (const Case& c : kCases) {
@@ -110,8 +110,12 @@ TEST(Mmc1, PrgModesAndTheOuterBit) {
     uint8_t control, chr0, prg;
     int bank8000, bankC000;  // 16 KB banks
   } const kCases[] = {
-      {0x00, 0x00, 0x05, 4, 5},    {0x04, 0x00, 0x05, 4, 5},    {0x08, 0x00, 0x05, 0, 5},
-      {0x0C, 0x00, 0x05, 5, 15},   {0x00, 0x10, 0x05, 20, 21},  {0x08, 0x10, 0x03, 16, 19},
+      {0x00, 0x00, 0x05, 4, 5},
+      {0x04, 0x00, 0x05, 4, 5},
+      {0x08, 0x00, 0x05, 0, 5},
+      {0x0C, 0x00, 0x05, 5, 15},
+      {0x00, 0x10, 0x05, 20, 21},
+      {0x08, 0x10, 0x03, 16, 19},
       {0x0C, 0x10, 0x05, 21, 31},
       // PRG bit 4 disables the WRAM; it is no address line, so a 512 KB image stays put.
       {0x0C, 0x00, 0x15, 5, 15},
@@ -140,8 +144,8 @@ TEST(Mmc1, MirroringAndChrModes) {
     EXPECT_EQ(Screen(), kScreens[mode]) << int(mode);
   }
   EXPECT_EQ(NametablePages[1], NametableRam);  // 3: horizontal, pages 0 and 1 share bank 0
-  Serial(0xA000, 7, &t);  // 8 KB mode: CHR 0 >> 1 = 8 KB bank 3
-  Serial(0xC000, 2, &t);  // ignored in 8 KB mode
+  Serial(0xA000, 7, &t);                       // 8 KB mode: CHR 0 >> 1 = 8 KB bank 3
+  Serial(0xC000, 2, &t);                       // ignored in 8 KB mode
   EXPECT_EQ(ChrAt(0), 24);
   EXPECT_EQ(ChrAt(7), 31);
   Serial(0x8000, 0x1C, &t);  // 4 KB mode: 7 and 2
@@ -174,8 +178,9 @@ TEST(Mmc1, TwoPageWramKeepsOnlyTheSecondInTheBatteryFile) {
   std::filesystem::remove_all(dir);
   SetBaseDir(dir.c_str());
   LoadNumbered(1, 16, 0, 0x02, 0xC6182024, "twopage.nes");
-  EXPECT_NE(rom_harness::JoinedLog().find(" >8KB external WRAM present.  Use UNIF if you hack the ROM image.\n"),
-            std::string::npos);
+  EXPECT_NE(
+      rom_harness::JoinedLog().find(" >8KB external WRAM present.  Use UNIF if you hack the ROM image.\n"),
+      std::string::npos);
   ASSERT_EQ(Mmc1WramFlags, Mmc1HasWram | Mmc1WramBattery | Mmc1Wram16k);
   EXPECT_EQ(InesCartridge.batteryData[0], Mmc1Wram + 8192);
   EXPECT_EQ(InesCartridge.batterySize[0], 8192u);

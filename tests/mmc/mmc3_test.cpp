@@ -27,9 +27,7 @@ std::vector<int> ChrBanks() {
   for (int i = 0; i < 8; i++) banks.push_back(ChrAt(i));
   return banks;
 }
-std::vector<int> PrgBanks() {
-  return {PrgAt(0x8000), PrgAt(0xA000), PrgAt(0xC000), PrgAt(0xE000)};
-}
+std::vector<int> PrgBanks() { return {PrgAt(0x8000), PrgAt(0xA000), PrgAt(0xC000), PrgAt(0xE000)}; }
 
 TEST(Mmc3, PowerBanksAndVerticalMirroringOnUnif) {
   mmc_test::UnifBoard board;
@@ -61,8 +59,8 @@ TEST(Mmc3, DataRegisterTable) {
       {0x02, 0x41, {0, 1, 14, 15}, {0, 1, 2, 3, 65, 5, 6, 7}},
       {0x05, 0x7F, {0, 1, 14, 15}, {0, 1, 2, 3, 4, 5, 6, 127}},
       {0x06, 0x09, {9, 1, 14, 15}, {0, 1, 2, 3, 4, 5, 6, 7}},
-      {0x46, 0x09, {14, 1, 9, 15}, {0, 1, 2, 3, 4, 5, 6, 7}},   // PRG swap: R6 at $C000
-      {0x07, 0x13, {0, 3, 14, 15}, {0, 1, 2, 3, 4, 5, 6, 7}},   // 0x13 AND 0x3F, masked to 16
+      {0x46, 0x09, {14, 1, 9, 15}, {0, 1, 2, 3, 4, 5, 6, 7}},    // PRG swap: R6 at $C000
+      {0x07, 0x13, {0, 3, 14, 15}, {0, 1, 2, 3, 4, 5, 6, 7}},    // 0x13 AND 0x3F, masked to 16
       {0x80, 0x0B, {0, 1, 14, 15}, {4, 5, 6, 7, 10, 11, 2, 3}},  // CHR swap: R0 at $1000
       {0x84, 0x31, {0, 1, 14, 15}, {4, 5, 49, 7, 0, 1, 2, 3}},
   };
@@ -204,7 +202,8 @@ TEST(Mmc3, A001AlsoInhibitsTheFrameIrq) {
 // The Low-G-Man images run without WRAM: nothing answers at $6000.
 TEST(Mmc3, LowGManRowsHaveNoWram) {
   LoadNumbered(4, 8, 16, 0, 0x93991433);
-  EXPECT_NE(rom_harness::JoinedLog().find("Low-G-Man can not work normally in the iNES format.\n"), std::string::npos);
+  EXPECT_NE(rom_harness::JoinedLog().find("Low-G-Man can not work normally in the iNES format.\n"),
+            std::string::npos);
   EXPECT_EQ(Mmc3Wram, nullptr);
   Cpu.dataBus = 0x5C;
   EXPECT_EQ(rom_harness::Peek(0x6000), 0x5C);
@@ -259,9 +258,9 @@ TEST(Mmc3, SoftResetRestoresBanksKeepsMirroring) {
 // Every UNIF row of both families started as the UNIF loader will: unique tags, sub-table
 // included, with and without the loader's CHR RAM.
 TEST(MmcTags, UnifRowsHaveUniqueTags) {
-  const char* const kNames[] = {"HKROM", "SAROM", "SBROM", "SCROM", "SEROM", "SGROM", "SKROM",
+  const char* const kNames[] = {"HKROM", "SAROM",  "SBROM", "SCROM", "SEROM", "SGROM",  "SKROM",
                                 "SLROM", "SL1ROM", "SNROM", "SOROM", "TGROM", "TR1ROM", "TEROM",
-                                "TFROM", "TLROM", "TKROM", "TSROM", "TVROM"};
+                                "TFROM", "TLROM",  "TKROM", "TSROM", "TVROM"};
   for (const char* name : kNames) {
     const UnifBoardEntry* e = UnifBoardTable;
     while (e->name != nullptr && std::string(e->name) != name) e++;
@@ -282,7 +281,8 @@ TEST(MmcTags, InesRowsHaveUniqueTagsSubTablesIncluded) {
   for (int mapper : {1, 4, 105, 155}) {
     for (uint8_t chr : {uint8_t(0), uint8_t(2)}) {
       for (uint8_t flags : {uint8_t(0), uint8_t(0x0A)}) {
-        SCOPED_TRACE(testing::Message() << "mapper " << mapper << " chr " << int(chr) << " flags " << int(flags));
+        SCOPED_TRACE(testing::Message()
+                     << "mapper " << mapper << " chr " << int(chr) << " flags " << int(flags));
         LoadNumbered(mapper, 8, chr, flags);
         mmc_test::ExpectUniqueTags("iNES");
         size_t count = mmc_test::ExtraTags().size();

@@ -50,7 +50,8 @@ TEST(MmcRoms, StatusBarSplitLandsOnTheLatchLine) {
     const uint8_t* picture = rom_harness::LastFrame();
     ASSERT_NE(picture, nullptr);
     int row = FirstDifferentRow(picture, expected);
-    EXPECT_EQ(row, -1) << "frame " << frame << ": row " << row << " starts with " << int(picture[row * kFrameWidth]);
+    EXPECT_EQ(row, -1) << "frame " << frame << ": row " << row << " starts with "
+                       << int(picture[row * kFrameWidth]);
   }
   CloseGame();
 }
@@ -130,10 +131,11 @@ TEST(MmcRoms, Mmc3TestRomsInformational) {
     ASSERT_NE(rom_harness::Load(path), nullptr) << row.rom;
     EXPECT_EQ(InesMapperNumber, 4) << row.rom;
     rom_harness::Status status = rom_harness::RunUntilStatus(1800, false);
-    std::string got = status.kind == rom_harness::Status::kPassed
-                          ? "pass"
-                          : (status.kind == rom_harness::Status::kFailed ? "fail " + std::to_string(status.code)
-                                                                         : "timeout");
+    std::string got =
+        status.kind == rom_harness::Status::kPassed
+            ? "pass"
+            : (status.kind == rom_harness::Status::kFailed ? "fail " + std::to_string(status.code)
+                                                           : "timeout");
     // The ROMs finish their text after the status byte: give them a moment to write it.
     rom_harness::RunFrames(30);
     std::string text;

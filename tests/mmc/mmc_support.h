@@ -84,7 +84,8 @@ inline std::vector<std::string> ExtraTags() {
 
 inline void ExpectUniqueTags(const std::string& what) {
   std::set<std::string> seen;
-  for (const std::string& tag : ExtraTags()) EXPECT_TRUE(seen.insert(tag).second) << what << ": " << tag << " twice";
+  for (const std::string& tag : ExtraTags())
+    EXPECT_TRUE(seen.insert(tag).second) << what << ": " << tag << " twice";
 }
 
 // A board started as the UNIF loader starts it: no game of the iNES loader, PRG (and CHR
