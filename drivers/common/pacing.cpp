@@ -6,7 +6,6 @@
 #include "core/machine.h"
 #include "core/video.h"
 
-int32_t RunFlags;
 uint64_t FrameRateScaled;
 
 // 1.17 % to 6400 %. The first and last values are repeated before and after the ladder so
