@@ -111,6 +111,8 @@ int32_t InitSound() {
     ZELVD_ShowErrorBox("DirectSound: Error creating DirectSound object.");
     return 0;
   }
+  // The main window exists before the devices are opened; the desktop stands in for it only
+  // where there is none (the Wine-run tests open the device without a window).
   HWND window = MainWindow ? MainWindow : GetDesktopWindow();
   if (!(SoundOptions & SOPT_SECONDARY_BUFFER)) {
     if (FAILED(SoundDevice->SetCooperativeLevel(window, DSSCL_WRITEPRIMARY))) {
