@@ -136,15 +136,7 @@ TEST(MmcRoms, Mmc3TestRomsInformational) {
             ? "pass"
             : (status.kind == rom_harness::Status::kFailed ? "fail " + std::to_string(status.code)
                                                            : "timeout");
-    // The ROMs finish their text after the status byte: give them a moment to write it.
-    rom_harness::RunFrames(30);
-    std::string text;
-    for (uint16_t a = 0x6004; a < 0x7000; a++) {
-      uint8_t c = rom_harness::Peek(a);
-      if (c == 0) break;
-      text.push_back(char(c));
-    }
-    bool asRecorded = got == row.outcome && text.find(row.text) != std::string::npos;
+    bool asRecorded = got == row.outcome && status.text.find(row.text) != std::string::npos;
     std::printf("mmc3-info %s: %s%s\n", row.rom.c_str(), got.c_str(),
                 asRecorded ? " (as recorded)" : (" (recorded: " + row.outcome + ")").c_str());
     CloseGame();

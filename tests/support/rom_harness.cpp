@@ -61,6 +61,8 @@ uint8_t Peek(uint16_t address) {
   return ReadHandlers[address](address);
 }
 
+constexpr int kReportSettleFrames = 30;
+
 Status RunUntilStatus(int maxFrames, bool resetOn81) {
   int resetAt = -1;
   for (int frame = 0; frame < maxFrames; frame++) {
@@ -77,6 +79,8 @@ Status RunUntilStatus(int maxFrames, bool resetOn81) {
       }
       continue;
     }
+    // Some ROMs set the final status before they finish writing the report text.
+    RunFrames(kReportSettleFrames);
     Status result{status == 0 ? Status::kPassed : Status::kFailed, status, ""};
     for (uint16_t a = 0x6004; a < 0x7000; a++) {
       uint8_t c = Peek(a);
