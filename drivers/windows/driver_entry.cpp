@@ -5,6 +5,7 @@
 #include "drivers/windows/frontend.h"
 #include "drivers/windows/pacing.h"
 #include "drivers/windows/sound.h"
+#include "drivers/windows/video.h"
 
 FILE* ZELVD_OpenFile(const char* path, const char* mode) { return OpenFileMakingDirs(path, mode); }
 void ZELVD_LogMessage(const char* text) { LogMessageText(text); }
@@ -17,3 +18,8 @@ void ZELVD_SilenceSound() { SilenceSound(); }
 void ZELVD_ToggleSoundMute() { ToggleSoundMute(); }
 void ZELVD_ChangeVolume(int command) { ChangeVolume(command); }
 void ZELVD_SetSpeed(int command) { SetSpeed(command); }
+
+// Video output (drivers/windows/video.h).
+void ZELVD_SetPaletteEntry(uint8_t index, uint8_t r, uint8_t g, uint8_t b) { SetColorPaletteEntry(index, r, g, b); }
+void ZELVD_GetPaletteEntry(uint8_t index, uint8_t* r, uint8_t* g, uint8_t* b) { GetColorPaletteEntry(index, r, g, b); }
+void ZELVD_BlitFrame(const uint8_t* frame) { BlitVideoFrame(frame); }

@@ -21,11 +21,6 @@ void ZELVD_ProcessWindowEvents() {
 }
 
 
-void ZELVD_SetPaletteEntry(uint8_t, uint8_t, uint8_t, uint8_t) {}  // PLACEHOLDER(video output)
-void ZELVD_GetPaletteEntry(uint8_t, uint8_t* r, uint8_t* g, uint8_t* b) {  // PLACEHOLDER(video output)
-  *r = *g = *b = 0;
-}
-void ZELVD_BlitFrame(const uint8_t*) {}                // PLACEHOLDER(video output)
 void ZELVD_RefreshPpuView(int) {}                      // PLACEHOLDER(PPU viewer)
 void ZELVD_ApplyInputDevices(GameDescription*) {}      // PLACEHOLDER(input driver)
 void ZELVD_BindInputBuffers() {}                       // PLACEHOLDER(input driver)
