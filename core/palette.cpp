@@ -13,8 +13,7 @@
 #include "core/video.h"
 
 const uint8_t* ActivePalette = nullptr;
-const uint8_t* PaletteTable[5] = {BuiltInPalette, VsPalettes[0], VsPalettes[1], VsPalettes[2],
-                                  VsPalettes[3]};
+const uint8_t* PaletteTable[5] = {BuiltInPalette, VsPalettes[0], VsPalettes[1], VsPalettes[2], VsPalettes[3]};
 uint8_t PaletteTableIndex = 0;
 uint8_t CustomPalette[kPaletteBytes];
 uint8_t GamePalette[kPaletteBytes];

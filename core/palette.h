@@ -14,9 +14,9 @@ extern const uint16_t EmphasisFactors[8][3];
 // Colours of the on-screen text, icons and bars (entries 0-6).
 extern const uint8_t OverlayColors[7][3];
 
-extern const uint8_t* ActivePalette;     // 64 x RGB in use; null for NSF files
-extern const uint8_t* PaletteTable[5];   // 0 built-in or custom, 1-4 the VS palettes
-extern uint8_t PaletteTableIndex;        // 0 the normal palette, 1-4 a VS palette; 0 at game load
+extern const uint8_t* ActivePalette;    // 64 x RGB in use; null for NSF files
+extern const uint8_t* PaletteTable[5];  // 0 built-in or custom, 1-4 the VS palettes
+extern uint8_t PaletteTableIndex;       // 0 the normal palette, 1-4 a VS palette; 0 at game load
 extern uint8_t CustomPalette[kPaletteBytes];
 extern uint8_t GamePalette[kPaletteBytes];
 extern int32_t GamePaletteLoaded;

@@ -129,8 +129,10 @@ static bool PublishSnapshot(const std::string& temporary, int32_t* number) {
 int32_t SaveScreenshotPng() {
   if (!XBuf) return 0;
   // The drawn-line range comes from the configuration file: only rows of the picture.
-  int32_t first = CoreSettings.firstLine < 0 ? 0 : (CoreSettings.firstLine > 239 ? 239 : CoreSettings.firstLine);
-  int32_t last = CoreSettings.lastLine < first ? first : (CoreSettings.lastLine > 239 ? 239 : CoreSettings.lastLine);
+  int32_t first =
+      CoreSettings.firstLine < 0 ? 0 : (CoreSettings.firstLine > 239 ? 239 : CoreSettings.firstLine);
+  int32_t last =
+      CoreSettings.lastLine < first ? first : (CoreSettings.lastLine > 239 ? 239 : CoreSettings.lastLine);
   int32_t rows = last + 1 - first;
 
   uint32_t outSize = uint32_t(rows) * 263 + 12;

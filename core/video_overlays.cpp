@@ -43,8 +43,8 @@ void DrawMessage(uint8_t* frame) {
     for (int32_t x = kBandInset[i]; x <= 255 - kBandInset[i]; x++) Darken(row + x);
   }
   int32_t length = int32_t(strnlen(MessageText, kMessageTextSize - 1));
-  // Long texts start left of column 0 and run on from the row above, as on the original
-  // screen; they stay inside the band's rows of the buffer.
+  // A text wider than the screen starts left of column 0 and wraps in from the row above;
+  // it stays within the band's rows of the buffer.
   DrawText(frame + (top + 3) * kPitch + 128 - 4 * length, kPitch, MessageText, 4);
 }
 
@@ -56,17 +56,17 @@ struct IconRun {
 static constexpr uint8_t kIconEnd = 0x63;
 
 static const IconRun kPlayingIcon[] = {
-    {0, 0, 1}, {1, 0, 2}, {2, 0, 3},  {3, 0, 4},  {4, 0, 5},  {5, 0, 6},  {6, 0, 7},        {7, 0, 8},
+    {0, 0, 1}, {1, 0, 2}, {2, 0, 3},  {3, 0, 4},  {4, 0, 5},  {5, 0, 6},  {6, 0, 7},  {7, 0, 8},
     {8, 0, 7}, {9, 0, 6}, {10, 0, 5}, {11, 0, 4}, {12, 0, 3}, {13, 0, 2}, {14, 0, 1}, {kIconEnd, 0, 0},
 };
 static const IconRun kRecordingIcon[] = {
-    {0, 5, 9},  {1, 3, 11},  {2, 2, 12},  {3, 1, 13},  {4, 1, 13},  {5, 0, 14},        {6, 0, 14}, {7, 0, 14},
-    {8, 0, 14}, {9, 0, 14},  {10, 1, 13}, {11, 1, 13}, {12, 2, 12}, {13, 3, 11},       {14, 5, 9}, {kIconEnd, 0, 0},
+    {0, 5, 9},  {1, 3, 11}, {2, 2, 12},  {3, 1, 13},  {4, 1, 13},  {5, 0, 14},  {6, 0, 14}, {7, 0, 14},
+    {8, 0, 14}, {9, 0, 14}, {10, 1, 13}, {11, 1, 13}, {12, 2, 12}, {13, 3, 11}, {14, 5, 9}, {kIconEnd, 0, 0},
 };
 static const IconRun kPausedIcon[] = {
-    {0, 2, 5},  {0, 9, 12},  {1, 2, 5},  {1, 9, 12},  {2, 2, 5},  {2, 9, 12},  {3, 2, 5},  {3, 9, 12},
-    {4, 2, 5},  {4, 9, 12},  {5, 2, 5},  {5, 9, 12},  {6, 2, 5},  {6, 9, 12},  {7, 2, 5},  {7, 9, 12},
-    {8, 2, 5},  {8, 9, 12},  {9, 2, 5},  {9, 9, 12},  {10, 2, 5}, {10, 9, 12}, {11, 2, 5}, {11, 9, 12},
+    {0, 2, 5},  {0, 9, 12},  {1, 2, 5},  {1, 9, 12},  {2, 2, 5},  {2, 9, 12},  {3, 2, 5},        {3, 9, 12},
+    {4, 2, 5},  {4, 9, 12},  {5, 2, 5},  {5, 9, 12},  {6, 2, 5},  {6, 9, 12},  {7, 2, 5},        {7, 9, 12},
+    {8, 2, 5},  {8, 9, 12},  {9, 2, 5},  {9, 9, 12},  {10, 2, 5}, {10, 9, 12}, {11, 2, 5},       {11, 9, 12},
     {12, 2, 5}, {12, 9, 12}, {13, 2, 5}, {13, 9, 12}, {14, 2, 5}, {14, 9, 12}, {kIconEnd, 0, 0},
 };
 
@@ -76,7 +76,10 @@ static void DrawIconPass(uint8_t* origin, const IconRun* runs, uint8_t colour) {
 }
 
 void DrawStatusIcon(uint8_t* frame, int32_t icon) {
-  const IconRun* runs = icon == 1 ? kPlayingIcon : icon == 2 ? kRecordingIcon : icon == 3 ? kPausedIcon : nullptr;
+  const IconRun* runs = icon == 1   ? kPlayingIcon
+                        : icon == 2 ? kRecordingIcon
+                        : icon == 3 ? kPausedIcon
+                                    : nullptr;
   int32_t b = OverlayBottomRow();
   if (!runs || !frame || b < 28) return;
   // A shadow, then the icon one row up and one column right.

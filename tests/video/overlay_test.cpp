@@ -162,16 +162,16 @@ TEST_F(Overlay, InputDisplayBoxes) {
   DrawInputDisplay(image.data(), 2, 0x01u | (0x88u << 8));
   const int top = 231 - 9;
   auto box = [&](int pad, int r, int c) { return At(top + r, 20 + 56 * pad + c); };
-  EXPECT_EQ(box(0, 0, 10), kDark);            // darkened area
-  EXPECT_EQ(box(0, 4, 3), 3);                 // cross centre
-  EXPECT_EQ(box(0, 5, 31), 4);                // A pressed
-  EXPECT_EQ(box(0, 4, 30), kDark);            // A's corner left out
-  EXPECT_EQ(box(0, 5, 25), 3);                // B not pressed
-  EXPECT_EQ(box(1, 4, 7), 4);                 // Right
-  EXPECT_EQ(box(1, 5, 18), 4);                // Start
-  EXPECT_EQ(box(1, 1, 4), 3);                 // Up not pressed
+  EXPECT_EQ(box(0, 0, 10), kDark);  // darkened area
+  EXPECT_EQ(box(0, 4, 3), 3);       // cross centre
+  EXPECT_EQ(box(0, 5, 31), 4);      // A pressed
+  EXPECT_EQ(box(0, 4, 30), kDark);  // A's corner left out
+  EXPECT_EQ(box(0, 5, 25), 3);      // B not pressed
+  EXPECT_EQ(box(1, 4, 7), 4);       // Right
+  EXPECT_EQ(box(1, 5, 18), 4);      // Start
+  EXPECT_EQ(box(1, 1, 4), 3);       // Up not pressed
   EXPECT_EQ(At(top - 1, 20), kFill);
-  EXPECT_EQ(At(top, 20 + 56 * 2), kFill);     // no third box
+  EXPECT_EQ(At(top, 20 + 56 * 2), kFill);  // no third box
   EXPECT_EQ(At(top + 9, 20), kFill);
   // More than four pads draw four.
   image.assign(kFrameBufferSize, kFill);
@@ -199,8 +199,8 @@ TEST_F(Overlay, AdjustBarIsUncalledAndSafe) {
 // rows 0-255 of a buffer of exactly the frame's size (the sanitizer build checks each access).
 TEST_F(Overlay, ExtremeDrawnLinesStayInsideTheBuffer) {
   video_test::LoadGameIn("extremes");
-  const int32_t ranges[][2] = {{0, 0}, {239, 239}, {-5000, 100000}, {300, -7}, {INT32_MIN, INT32_MAX},
-                               {240, 240}, {19, 19}, {35, 35}, {8, 231}};
+  const int32_t ranges[][2] = {{0, 0},     {239, 239}, {-5000, 100000}, {300, -7}, {INT32_MIN, INT32_MAX},
+                               {240, 240}, {19, 19},   {35, 35},        {8, 231}};
   int32_t used[10] = {1, 0, 1, 0, 1, 0, 1, 0, 1, 0};
   for (auto& r : ranges) {
     SCOPED_TRACE(std::to_string(r[0]) + ".." + std::to_string(r[1]));

@@ -1,5 +1,7 @@
 // Palette: the typed-in tables, the upload into the driver's 256 entries with emphasis, the
 // choice of the 64 colours, the NTSC generator at tint 0 and the per-game palette file.
+#include "core/palette.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +10,6 @@
 #include "core/driver.h"
 #include "core/helpers.h"
 #include "core/machine.h"
-#include "core/palette.h"
 #include "video_fixture.h"
 
 namespace {
@@ -35,8 +36,8 @@ TEST(PaletteTables, MatchTheNotes) {
 
 TEST_F(Palette, UploadAfterLoadFillsEveryRange) {
   LoadGameIn("upload");
-  const Rgb overlay[7] = {{0, 0, 0}, {252, 252, 208}, {0, 0, 0}, {116, 116, 144},
-                          {190, 0, 0}, {51, 255, 51}, {49, 14, 200}};
+  const Rgb overlay[7] = {{0, 0, 0},   {252, 252, 208}, {0, 0, 0},    {116, 116, 144},
+                          {190, 0, 0}, {51, 255, 51},   {49, 14, 200}};
   for (int i = 0; i < 7; i++) EXPECT_EQ(Entry(i), overlay[i]) << i;
   for (int i = 0; i < 64; i++) {
     Rgb c = Colour(BuiltInPalette, i);
@@ -49,8 +50,12 @@ TEST_F(Palette, UploadAfterLoadFillsEveryRange) {
 TEST_F(Palette, EmphasisEntriesFollowTheFactors) {
   LoadGameIn("emphasis");
   // Red, green and blue factors of emphasis values 1-6 from the hardware notes.
-  const uint32_t factors[7][3] = {{0, 0, 0},         {40599, 29982, 24346}, {26017, 35586, 28901},
-                                  {33390, 32112, 21397}, {29655, 33619, 41844}, {33521, 29753, 32079},
+  const uint32_t factors[7][3] = {{0, 0, 0},
+                                  {40599, 29982, 24346},
+                                  {26017, 35586, 28901},
+                                  {33390, 32112, 21397},
+                                  {29655, 33619, 41844},
+                                  {33521, 29753, 32079},
                                   {24281, 32342, 3309}};
   for (uint8_t d = 1; d <= 6; d++) {
     SetEmphasisPalette(d, 0);
@@ -85,10 +90,10 @@ TEST_F(Palette, SourcePriority) {
     bool gameFile, ntsc, vs, pal;
     int expect;  // 0 table, 1 game file, 2 NTSC, 3 VS table 2
   } cases[] = {
-      {"plain", false, false, false, false, 0}, {"file", true, false, false, false, 1},
+      {"plain", false, false, false, false, 0},  {"file", true, false, false, false, 1},
       {"filentsc", true, true, false, false, 1}, {"filevs", true, false, true, false, 1},
-      {"ntsc", false, true, false, false, 2},  {"ntscpal", false, true, false, true, 0},
-      {"ntscvs", false, true, true, false, 3}, {"vs", false, false, true, false, 3},
+      {"ntsc", false, true, false, false, 2},    {"ntscpal", false, true, false, true, 0},
+      {"ntscvs", false, true, true, false, 3},   {"vs", false, false, true, false, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,7 +150,8 @@ TEST_F(Palette, NtscTintZeroGivesGreys) {
     SetNtscTintHue(1, 0, hue);
     for (int row = 0; row < 4; row++) {
       for (int column = 1; column <= 12; column++)
-        ASSERT_EQ(Entry(128 + row * 16 + column), (Rgb{grey[row], grey[row], grey[row]})) << row << " " << column;
+        ASSERT_EQ(Entry(128 + row * 16 + column), (Rgb{grey[row], grey[row], grey[row]}))
+            << row << " " << column;
       EXPECT_EQ(Entry(128 + row * 16), (Rgb{column0[row], column0[row], column0[row]}));
       EXPECT_EQ(Entry(128 + row * 16 + 13), (Rgb{column13[row], column13[row], column13[row]}));
       EXPECT_EQ(Entry(128 + row * 16 + 14), (Rgb{0, 0, 0}));
