@@ -14,6 +14,22 @@ native_pkgs="build-essential cmake ninja-build zlib1g-dev libminizip-dev libgtes
 cross_pkgs="g++-mingw-w64-i686 binutils-mingw-w64-i686 libz-mingw-w64-dev"
 wine_pkgs="wine wine32:i386 xvfb xauth xdotool imagemagick x11-utils dpkg-dev"
 
+# Adds a source entry for Debian's main archive (minizip is built from the zlib sources);
+# succeeds only when it added one.
+add_source_entry() {
+  if [ -f /etc/apt/sources.list.d/zelvar-src.sources ] ||
+     grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    return 1
+  fi
+  $SUDO tee /etc/apt/sources.list.d/zelvar-src.sources >/dev/null <<'SRC'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SRC
+}
+
 missing=""
 for p in $native_pkgs $cross_pkgs $wine_pkgs; do
   dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
@@ -24,18 +40,7 @@ if [ -n "$missing" ]; then
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
     $SUDO dpkg --add-architecture i386
   fi
-  # Sources of Debian's main archive, for minizip (below).
-  if [ -f /etc/apt/sources.list.d/debian.sources ] &&
-     ! grep -q '^Types:.*deb-src' /etc/apt/sources.list.d/debian.sources &&
-     [ ! -f /etc/apt/sources.list.d/zelvar-src.sources ]; then
-    $SUDO tee /etc/apt/sources.list.d/zelvar-src.sources >/dev/null <<'SRC'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
-  fi
+  add_source_entry
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends $native_pkgs $cross_pkgs $wine_pkgs
 fi
@@ -43,17 +48,7 @@ fi
 # minizip for the cross build: built from Debian's zlib source package, outside the repository.
 MZ="$CACHE/minizip-i686"
 if [ ! -f "$MZ/lib/libminizip.a" ]; then
-  if [ ! -f /etc/apt/sources.list.d/zelvar-src.sources ] &&
-     ! grep -rqs 'deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    $SUDO tee /etc/apt/sources.list.d/zelvar-src.sources >/dev/null <<'SRC'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
-    $SUDO apt-get update -qq
-  fi
+  if add_source_entry; then $SUDO apt-get update -qq; fi
   work="$CACHE/zlib-src"
   rm -rf "$work" && mkdir -p "$work"
   (cd "$work" && apt-get source --download-only "zlib=$ZLIB_SRC_VERSION" >/dev/null)
