@@ -40,7 +40,7 @@ if [ -n "$missing" ]; then
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
     $SUDO dpkg --add-architecture i386
   fi
-  add_source_entry
+  add_source_entry || true
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends $native_pkgs $cross_pkgs $wine_pkgs
 fi
