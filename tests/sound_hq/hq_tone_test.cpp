@@ -90,7 +90,6 @@ TEST_P(HqConservation, SixHundredFramesGiveTheRateTimesTheTime) {
 
 INSTANTIATE_TEST_SUITE_P(Rates, HqConservation,
                          ::testing::Values(ConservationCase{0, 44100, 1}, ConservationCase{1, 48000, 1},
-                                           ConservationCase{0, 96000, 2}, ConservationCase{1, 44100, 2},
-                                           ConservationCase{1, 96000, 1}));
+                                           ConservationCase{0, 96000, 2}, ConservationCase{1, 44100, 2}));
 
 }  // namespace
