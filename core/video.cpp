@@ -22,7 +22,7 @@ uint8_t* FrameBackBuffer = nullptr;
 char MessageText[kMessageTextSize];
 int32_t MessageFrames = 0;
 int32_t ScreenshotRequested = 0;
-static SharedBlock XBufShared;
+SharedBlock XBufShared;
 
 int32_t CreateFrameBuffers() {
   // Another instance's picture is left alone: a name that exists gives a private block.

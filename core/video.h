@@ -13,7 +13,9 @@ constexpr uint32_t kFramePixels = 65536;
 constexpr int32_t kMessageFrames = 180;
 constexpr uint32_t kMessageTextSize = 80;  // at most 79 characters and the terminator
 
+struct SharedBlock;
 extern uint8_t* XBuf;             // "zelv.XBuf", or private memory in a second instance
+extern SharedBlock XBufShared;    // how XBuf was made
 extern uint8_t* FrameBackBuffer;  // the last frame output while not paused
 
 extern char MessageText[kMessageTextSize];

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/shared_memory.h"
 #include "core/video.h"
 #include "support/driver_double.h"
 #include "support/rom_harness.h"
@@ -47,6 +48,9 @@ std::string ReadFromOtherProcess(uint32_t offset, uint32_t count) {
 class SharedFrame : public video_test::VideoTest {};
 
 TEST_F(SharedFrame, AnotherProcessSeesTheLiveFrame) {
+  // All Wine processes of one prefix share one wineserver: when another program holds the
+  // name, this core is the second instance and keeps its frame private.
+  if (XBufShared.kind != SHARED_MAPPING) GTEST_SKIP() << "zelv.XBuf belongs to another process";
   video_test::LoadGameIn("shared");
   rom_harness::RunFrames(3);
   const uint32_t offset = 100 * 256;
