@@ -6,6 +6,7 @@
 #include "core/board_hooks.h"
 #include "core/driver.h"
 #include "core/machine.h"
+#include "core/palette.h"
 #include "core/ppu.h"
 #include "core/video.h"
 #include "cpu/cpu.h"
@@ -61,8 +62,7 @@ static void RunRenderedLines() {
   }
   if (Mmc5Rendering && RenderingOn() && Mmc5ScanlineClock) Mmc5ScanlineClock(240);
   ChosenEmphasis = MostUsedEmphasis();
-  // PLACEHOLDER(palette): hand ChosenEmphasis to the palette's emphasis selection (without
-  // force) once the palette module declares it.
+  SetEmphasisPalette(ChosenEmphasis, 0);
   std::memset(EmphasisLineCounts, 0, sizeof EmphasisLineCounts);
 }
 
