@@ -61,7 +61,8 @@ static bool FinishWaveFile() {
   WaveFile = nullptr;
   // Only whole samples are ever counted, so the header matches the data chunk even after a
   // short write; the position is not asked of the file (a 32-bit ftell stops at 2 GB).
-  bool ok = std::fseek(file, 4, SEEK_SET) == 0 && WriteLe32ToFile(kWaveHeaderSize - 8 + WaveDataBytes, file) &&
+  bool ok = std::fseek(file, 4, SEEK_SET) == 0 &&
+            WriteLe32ToFile(kWaveHeaderSize - 8 + WaveDataBytes, file) &&
             std::fseek(file, 40, SEEK_SET) == 0 && WriteLe32ToFile(WaveDataBytes, file);
   if (std::fclose(file) != 0) ok = false;
   return ok;

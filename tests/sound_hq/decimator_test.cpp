@@ -80,8 +80,8 @@ TEST_P(HqContinuity, ASineCrossesFrameSeamsWithoutAKink) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, HqContinuity,
-                         ::testing::Values(SineCase{1, 0, 44100}, SineCase{2, 1, 48000}, SineCase{1, 0, 11025},
-                                           SineCase{2, 0, 96000}));
+                         ::testing::Values(SineCase{1, 0, 44100}, SineCase{2, 1, 48000},
+                                           SineCase{1, 0, 11025}, SineCase{2, 0, 96000}));
 
 // Switching from low quality leaves a few cycles of sound time; a frame shorter than the
 // kept count must neither read before the buffer nor lose its place.

@@ -81,10 +81,12 @@ std::string TableName(const ::testing::TestParamInfo<TableCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, FirTable,
-                         ::testing::Values(TableCase{1, 0, 44100}, TableCase{1, 0, 48000}, TableCase{1, 0, 96000},
-                                           TableCase{1, 1, 44100}, TableCase{1, 1, 48000}, TableCase{1, 1, 96000},
-                                           TableCase{2, 0, 44100}, TableCase{2, 0, 48000}, TableCase{2, 0, 96000},
-                                           TableCase{2, 1, 44100}, TableCase{2, 1, 48000}, TableCase{2, 1, 96000}),
+                         ::testing::Values(TableCase{1, 0, 44100}, TableCase{1, 0, 48000},
+                                           TableCase{1, 0, 96000}, TableCase{1, 1, 44100},
+                                           TableCase{1, 1, 48000}, TableCase{1, 1, 96000},
+                                           TableCase{2, 0, 44100}, TableCase{2, 0, 48000},
+                                           TableCase{2, 0, 96000}, TableCase{2, 1, 44100},
+                                           TableCase{2, 1, 48000}, TableCase{2, 1, 96000}),
                          TableName);
 
 TEST(FirSetup, OtherRatesUseTheTableOf44100WithTheirOwnStep) {

@@ -15,7 +15,8 @@ namespace sound_hq_test {
 inline std::vector<double> HannWindowed(const std::vector<int32_t>& s) {
   std::vector<double> w(s.size());
   double n = double(s.size());
-  for (size_t i = 0; i < s.size(); i++) w[i] = (0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / n)) * s[i];
+  for (size_t i = 0; i < s.size(); i++)
+    w[i] = (0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / n)) * s[i];
   return w;
 }
 

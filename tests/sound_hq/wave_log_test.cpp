@@ -1,6 +1,8 @@
 // The WAV sound log, read back by a parser of its own: header fields, lengths after frames,
 // the rate kept through a rate change, a file that cannot be made, the size limit, a disk
 // that fails, and a tone ROM's log whose spectrum shows the tone.
+#include "core/wave_log.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,7 +13,6 @@
 #include "apu/apu_fixture.h"
 #include "apu/sound_checks.h"
 #include "core/machine.h"
-#include "core/wave_log.h"
 #include "spectrum.h"
 #include "support/rom_harness.h"
 #include "support/test_roms.h"
@@ -62,7 +63,8 @@ WavFile ParseWav(const std::string& path) {
       haveFormat = true;
     } else if (id == "data") {
       w.dataSize = size;
-      for (size_t i = body; i + 1 < b.size() && i + 1 < body + size; i += 2) w.samples.push_back(int16_t(U16(b, i)));
+      for (size_t i = body; i + 1 < b.size() && i + 1 < body + size; i += 2)
+        w.samples.push_back(int16_t(U16(b, i)));
       haveData = true;
     }
     at = body + size + (size & 1);
