@@ -10,8 +10,8 @@ uint64_t FrameRateScaled;
 
 // 1.17 % to 6400 %. The first and last values are repeated before and after the ladder so
 // that a step past either end stays at the end.
-static const int32_t SpeedTable[] = {3,    3,    4,    8,    16,   32,   64,   128,  192,   256,
-                                     384,  512,  768,  1024, 2048, 4096, 8192, 16384, 16384};
+static const int32_t SpeedTable[] = {3,   3,   4,   8,    16,   32,   64,   128,   192,  256,
+                                     384, 512, 768, 1024, 2048, 4096, 8192, 16384, 16384};
 constexpr int32_t kLadderFirst = 1;
 constexpr int32_t kLadderLast = static_cast<int32_t>(sizeof(SpeedTable) / sizeof(SpeedTable[0])) - 2;
 
@@ -33,12 +33,23 @@ void UpdateFramePeriod() {
 
 void SetSpeed(int32_t command) {
   switch (command) {
-    case 0: EmulationSpeed = kSlowestSpeed; break;
-    case 1: EmulationSpeed = SpeedDown(EmulationSpeed); break;
-    case 2: EmulationSpeed = kNormalSpeed; break;
-    case 3: EmulationSpeed = SpeedUp(EmulationSpeed); break;
-    case 4: EmulationSpeed = kFastestSpeed; break;
-    default: return;
+    case 0:
+      EmulationSpeed = kSlowestSpeed;
+      break;
+    case 1:
+      EmulationSpeed = SpeedDown(EmulationSpeed);
+      break;
+    case 2:
+      EmulationSpeed = kNormalSpeed;
+      break;
+    case 3:
+      EmulationSpeed = SpeedUp(EmulationSpeed);
+      break;
+    case 4:
+      EmulationSpeed = kFastestSpeed;
+      break;
+    default:
+      return;
   }
   UpdateFramePeriod();
   ShowMessage("emulation speed %d%%", EmulationSpeed * 100 / kNormalSpeed);

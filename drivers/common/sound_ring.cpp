@@ -36,7 +36,8 @@ uint32_t SoundFreeBytes() {
   if (!SoundRingOpen()) return 0;
   if (SoundRing.restore) SoundRing.restore();
   uint32_t ring = SoundBufferBytes;
-  uint32_t target = static_cast<uint32_t>((static_cast<uint64_t>(SoundRing.playCursor() % ring) + SoundLatencyBytes) % ring);
+  uint32_t target = static_cast<uint32_t>(
+      (static_cast<uint64_t>(SoundRing.playCursor() % ring) + SoundLatencyBytes) % ring);
   uint64_t wideTarget = target;
   // A writer that seems more than half a ring ahead is in fact behind a target that has
   // wrapped past the end of the ring.

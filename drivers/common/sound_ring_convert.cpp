@@ -27,7 +27,8 @@ int32_t WriteSoundSamples(const int32_t* source, uint32_t sourceLength, int32_t 
     for (uint32_t i = 0; i < piece; i++) {
       int32_t sample = 0;
       if (sourceLength > 0) {
-        uint64_t index = HoldSoundLevel ? 0 : (static_cast<uint64_t>(done + i) * static_cast<uint32_t>(step)) >> 8;
+        uint64_t index =
+            HoldSoundLevel ? 0 : (static_cast<uint64_t>(done + i) * static_cast<uint32_t>(step)) >> 8;
         // The caller's lengths may reach past the frame's samples; never past the buffer.
         if (index >= sourceLength) index = sourceLength - 1;
         sample = source[index];

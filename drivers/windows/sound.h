@@ -5,6 +5,7 @@
 #pragma once
 
 #include "drivers/common/sound_ring.h"
+#include "drivers/windows/frontend.h"  // <windows.h> before the DirectSound and dialog headers
 
 // Opens DirectSound for MainWindow and the ring at "soundrate" with "soundbuftime" of
 // latency; 1 on success. Failures show an error box beginning "DirectSound: ", release what

@@ -1,14 +1,17 @@
 // DirectSound: the device, the primary buffer (written directly in write-primary mode) and
 // the optional looping secondary buffer, and the ring functions the sound writer uses.
-#include "drivers/windows/frontend.h"
 #include "drivers/windows/sound.h"
 
+// <windows.h> (through sound.h), then the wave format, then DirectSound.
+// clang-format off
 #include <mmsystem.h>
 #include <dsound.h>
+// clang-format on
 
 #include "core/driver.h"
 #include "core/sound.h"
 #include "drivers/common/settings.h"
+#include "drivers/windows/frontend.h"
 
 static IDirectSound* SoundDevice;
 static IDirectSoundBuffer* PrimaryBuffer;
@@ -117,7 +120,8 @@ int32_t InitSound() {
   if (!(SoundOptions & SOPT_SECONDARY_BUFFER)) {
     if (FAILED(SoundDevice->SetCooperativeLevel(window, DSSCL_WRITEPRIMARY))) {
       ZELVD_ShowErrorBox(
-          "DirectSound: Error setting cooperative level to DDSCL_WRITEPRIMARY.  Forcing use of secondary sound "
+          "DirectSound: Error setting cooperative level to DDSCL_WRITEPRIMARY.  Forcing use of secondary "
+          "sound "
           "buffer and trying again...");
       SoundOptions |= SOPT_SECONDARY_BUFFER;
     }
@@ -132,7 +136,8 @@ int32_t InitSound() {
   if (FAILED(SoundDevice->GetCaps(&caps))) return FailSound("DirectSound: Error getting capabilities.");
   if (caps.dwFlags & DSCAPS_EMULDRIVER)
     ZELVD_ShowErrorBox(
-        "DirectSound: Sound device is being emulated through waveform-audio functions.  Sound quality will most "
+        "DirectSound: Sound device is being emulated through waveform-audio functions.  Sound quality will "
+        "most "
         "likely be awful.  Try to update your sound device's sound drivers.");
   SoundDevice->Compact();
 
@@ -163,12 +168,14 @@ int32_t InitSound() {
   if (FAILED(PrimaryBuffer->SetFormat(&SoundFormat)))
     return FailSound("DirectSound: Error setting primary buffer format.");
   PrimaryFormat = WAVEFORMATEX{};
-  if (FAILED(PrimaryBuffer->GetFormat(&PrimaryFormat, sizeof(PrimaryFormat), nullptr))) PrimaryFormat = SoundFormat;
+  if (FAILED(PrimaryBuffer->GetFormat(&PrimaryFormat, sizeof(PrimaryFormat), nullptr)))
+    PrimaryFormat = SoundFormat;
 
   if (secondary) {
     DSBUFFERDESC desc{};
     desc.dwSize = sizeof(desc);
-    desc.dwFlags = DSBCAPS_GETCURRENTPOSITION2 | ((SoundOptions & SOPT_GLOBAL_FOCUS) ? DSBCAPS_GLOBALFOCUS : 0);
+    desc.dwFlags =
+        DSBCAPS_GETCURRENTPOSITION2 | ((SoundOptions & SOPT_GLOBAL_FOCUS) ? DSBCAPS_GLOBALFOCUS : 0);
     desc.dwBufferBytes = kSecondaryBufferBytes;
     desc.lpwfxFormat = const_cast<WAVEFORMATEX*>(SecondaryFormat());
     if (FAILED(SoundDevice->CreateSoundBuffer(&desc, &SecondaryBuffer, nullptr))) {
@@ -181,15 +188,17 @@ int32_t InitSound() {
   } else {
     DSBCAPS bufferCaps{};
     bufferCaps.dwSize = sizeof(bufferCaps);
-    if (FAILED(PrimaryBuffer->GetCaps(&bufferCaps))) return FailSound("DirectSound: Error getting buffer capabilities.");
+    if (FAILED(PrimaryBuffer->GetCaps(&bufferCaps)))
+      return FailSound("DirectSound: Error getting buffer capabilities.");
     if (bufferCaps.dwBufferBytes < kMinPrimaryBufferBytes)
       return FailSound("DirectSound: Primary buffer size is too small!");
     SoundBufferBytes = bufferCaps.dwBufferBytes;
     ActiveSoundBuffer = PrimaryBuffer;
   }
 
-  SoundLatencyBytes = ComputeSoundLatencyBytes(static_cast<uint32_t>(SoundRate),
-                                               static_cast<uint32_t>(SoundBufferTime), SampleShift, SoundBufferBytes);
+  SoundLatencyBytes =
+      ComputeSoundLatencyBytes(static_cast<uint32_t>(SoundRate), static_cast<uint32_t>(SoundBufferTime),
+                               SampleShift, SoundBufferBytes);
   SoundWritePos = 0;
   SoundRing.restore = RestoreSoundBuffer;
   SoundRing.playCursor = ReadPlayCursor;

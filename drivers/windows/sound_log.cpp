@@ -1,10 +1,12 @@
 // "Log Sound As...": the save dialog that starts the core's WAV log, and its end.
+// <windows.h> (through frontend.h) before the dialog header.
+// clang-format off
 #include "drivers/windows/frontend.h"
-#include "drivers/windows/sound.h"
-
 #include <commdlg.h>
+// clang-format on
 
 #include "core/wave_log.h"
+#include "drivers/windows/sound.h"
 
 int32_t PromptSoundLog() {
   EndWaveLog();

@@ -71,7 +71,7 @@ TEST_F(Throttle, MoreThan100msLeftSleeps100AndLetsTheCallerGo) {
 
 TEST_F(Throttle, StallsOfTwoAndFivePeriods) {
   FakeNow = due + 2 * 16;
-  EXPECT_EQ(ThrottleFrame(), 1);  // late: may skip presenting
+  EXPECT_EQ(ThrottleFrame(), 1);      // late: may skip presenting
   EXPECT_EQ(ThrottleLast, due + 16);  // one period only
   EXPECT_TRUE(Sleeps.empty());
 
@@ -99,12 +99,18 @@ TEST(SpeedLadder, StepsAndMessagesAtBothEnds) {
     int32_t start, command, speed;
     const char* message;  // null: nothing shown
   } cases[] = {
-      {512, 2, 256, "emulation speed 100%"},   {256, 3, 384, "emulation speed 150%"},
-      {256, 1, 192, "emulation speed 75%"},    {256, 4, 16384, "emulation speed 6400%"},
-      {16384, 3, 16384, "emulation speed 6400%"}, {256, 0, 3, "emulation speed 1%"},
-      {3, 1, 3, "emulation speed 1%"},         {4, 1, 3, "emulation speed 1%"},
-      {300, 3, 512, "emulation speed 200%"},   {300, 1, 256, "emulation speed 100%"},
-      {256, 5, 256, nullptr},                  {256, -1, 256, nullptr},
+      {512, 2, 256, "emulation speed 100%"},
+      {256, 3, 384, "emulation speed 150%"},
+      {256, 1, 192, "emulation speed 75%"},
+      {256, 4, 16384, "emulation speed 6400%"},
+      {16384, 3, 16384, "emulation speed 6400%"},
+      {256, 0, 3, "emulation speed 1%"},
+      {3, 1, 3, "emulation speed 1%"},
+      {4, 1, 3, "emulation speed 1%"},
+      {300, 3, 512, "emulation speed 200%"},
+      {300, 1, 256, "emulation speed 100%"},
+      {256, 5, 256, nullptr},
+      {256, -1, 256, nullptr},
   };
   PalEmulation = 0;
   for (const Case& c : cases) {

@@ -1,5 +1,7 @@
 // The sound ring writer against a fake ring: free space, conversion, resampling, the source
 // bound, muting, silence and the volume steps.
+#include "drivers/common/sound_ring.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,7 +14,6 @@
 #include "core/video.h"
 #include "drivers/common/pacing.h"
 #include "drivers/common/settings.h"
-#include "drivers/common/sound_ring.h"
 
 namespace {
 
@@ -137,8 +138,8 @@ TEST_F(SoundRingTest, LatencyIsKeptBelowHalfTheRing) {
 TEST_F(SoundRingTest, ConvertsTo16BitLittleEndianAnd8BitUnsigned) {
   std::vector<int32_t> source = {0x1234, -2, 0x12345678, 0x7F00, -0x8000, 0x100, -1, 0};
   std::vector<uint8_t> bytes16 = Written(source, 256, 8);
-  EXPECT_EQ(bytes16, (std::vector<uint8_t>{0x34, 0x12, 0xFE, 0xFF, 0x78, 0x56, 0x00, 0x7F, 0x00, 0x80, 0x00, 0x01,
-                                           0xFF, 0xFF, 0x00, 0x00}));
+  EXPECT_EQ(bytes16, (std::vector<uint8_t>{0x34, 0x12, 0xFE, 0xFF, 0x78, 0x56, 0x00, 0x7F, 0x00, 0x80, 0x00,
+                                           0x01, 0xFF, 0xFF, 0x00, 0x00}));
   SampleShift = 0;
   std::vector<uint8_t> bytes8 = Written(source, 256, 8);
   EXPECT_EQ(bytes8, (std::vector<uint8_t>{0x92, 0x7F, 0xD6, 0xFF, 0x00, 0x81, 0x7F, 0x80}));
@@ -256,7 +257,8 @@ TEST_F(SoundRingTest, MuteToggleSilencesAndReports) {
 TEST_F(SoundRingTest, VolumeStepsStayInRangeAndUnmute) {
   struct Case {
     int32_t start, command, expected;
-  } cases[] = {{150, 1, 150}, {145, 1, 150}, {0, -1, 0}, {5, -1, 0}, {40, 0, 100}, {100, 1, 110}, {70, 7, 70}};
+  } cases[] = {{150, 1, 150}, {145, 1, 150}, {0, -1, 0}, {5, -1, 0},
+               {40, 0, 100},  {100, 1, 110}, {70, 7, 70}};
   for (const Case& c : cases) {
     SoundVolume = c.start;
     SoundMuted = 1;

@@ -3,6 +3,8 @@
 // PCM. The null device's play cursor runs faster than real time, so nothing here measures
 // pacing against the clock.
 #ifdef _WIN32
+#include "drivers/windows/sound.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,7 +17,6 @@
 #include "drivers/common/settings.h"
 #include "drivers/windows/frontend.h"
 #include "drivers/windows/pacing.h"
-#include "drivers/windows/sound.h"
 #include "support/driver_double.h"
 
 namespace {
