@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "drivers/common/input_logic.h"
 #include "drivers/common/settings.h"
 
 const CommandLineOption FrontEndSwitches[] = {
@@ -16,12 +17,8 @@ const CommandLineOption FrontEndSwitches[] = {
     {nullptr, nullptr, nullptr, 0},
 };
 
-// PLACEHOLDER(input driver): the device-name handlers come with the input driver; the table
-// that names them is never given to the parser, so they are unreachable either way.
-static void SetExpansionDeviceByName(const char*) {}
-static void SetPort1DeviceByName(const char*) {}
-static void SetPort2DeviceByName(const char*) {}
-
+// The device-name handlers (drivers/common/input_logic_devices.cpp) set the user's choice of
+// devices; this table is never given to the parser, so they are not reachable.
 const CommandLineOption InputDeviceSwitches[] = {
     {"-fcexp", nullptr, reinterpret_cast<void*>(&SetExpansionDeviceByName), CLO_FUNCTION},
     {"-input1", nullptr, reinterpret_cast<void*>(&SetPort1DeviceByName), CLO_FUNCTION},

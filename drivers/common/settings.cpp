@@ -50,8 +50,10 @@ char* NetGameKey;
 char* NetPlayHost;
 char* NetPlayNick;
 char* NetPassword;
-// PLACEHOLDER(input driver): the built-in default bindings and hotkeys are filled in by the
-// input and hotkey code; until then every binding starts unbound.
+// The bindings start with the built-in defaults (drivers/common/input_logic_bindings.cpp),
+// which a set keeps until the configuration file supplies its key.
+void SetDefaultBindings();
+[[maybe_unused]] static const int DefaultBindingsSet = (SetDefaultBindings(), 1);
 InputBinding PowerPadBindings[2][12];
 InputBinding QuizKingBindings[6];
 InputBinding FamilyTrainerBindings[12];

@@ -3,6 +3,7 @@
 // test double.
 #include "core/driver.h"
 #include "drivers/windows/frontend.h"
+#include "drivers/windows/input.h"
 #include "drivers/windows/pacing.h"
 #include "drivers/windows/sound.h"
 #include "drivers/windows/video.h"
@@ -23,3 +24,7 @@ void ZELVD_SetSpeed(int command) { SetSpeed(command); }
 void ZELVD_SetPaletteEntry(uint8_t index, uint8_t r, uint8_t g, uint8_t b) { SetColorPaletteEntry(index, r, g, b); }
 void ZELVD_GetPaletteEntry(uint8_t index, uint8_t* r, uint8_t* g, uint8_t* b) { GetColorPaletteEntry(index, r, g, b); }
 void ZELVD_BlitFrame(const uint8_t* frame) { BlitVideoFrame(frame); }
+
+// Input devices (drivers/windows/input.h).
+void ZELVD_ApplyInputDevices(GameDescription* game) { ApplyInputDevices(game); }
+void ZELVD_BindInputBuffers() { BindInputBuffers(); }

@@ -22,8 +22,6 @@ void ZELVD_ProcessWindowEvents() {
 
 
 void ZELVD_RefreshPpuView(int) {}                      // PLACEHOLDER(PPU viewer)
-void ZELVD_ApplyInputDevices(GameDescription*) {}      // PLACEHOLDER(input driver)
-void ZELVD_BindInputBuffers() {}                       // PLACEHOLDER(input driver)
 void ZELVD_PressTurbo() {}                             // PLACEHOLDER(hotkeys)
 void ZELVD_ReleaseTurbo() {}                           // PLACEHOLDER(hotkeys)
 int ZELVD_SendNetData(const uint8_t*, uint32_t) { return 1; }  // PLACEHOLDER(netplay client)

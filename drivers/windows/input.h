@@ -12,12 +12,19 @@
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+#ifndef DIRECTINPUT_VERSION
+#define DIRECTINPUT_VERSION 0x0700
+#endif
+#include <dinput.h>
 
 #include <cstdint>
 
 #include "drivers/common/input_logic.h"
 
 constexpr uint32_t kMaxJoysticks = 32;
+
+// The DirectInput 7 object, null before CreateInputSystem and after ShutdownInput.
+extern IDirectInput7A* DirectInputObject;
 
 // The DirectInput object (DirectInputCreateEx). 0 after the error box "DirectInput: Error
 // creating DirectInput object.".
