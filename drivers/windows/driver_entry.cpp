@@ -3,7 +3,10 @@
 // test double.
 #include "core/driver.h"
 #include "drivers/windows/frontend.h"
+#include "drivers/common/settings.h"
 #include "drivers/windows/input.h"
+#include "drivers/windows/main_loop.h"
+#include "drivers/windows/main_window.h"
 #include "drivers/windows/pacing.h"
 #include "drivers/windows/sound.h"
 #include "drivers/windows/video.h"
@@ -28,3 +31,14 @@ void ZELVD_BlitFrame(const uint8_t* frame) { BlitVideoFrame(frame); }
 // Input devices (drivers/windows/input.h).
 void ZELVD_ApplyInputDevices(GameDescription* game) { ApplyInputDevices(game); }
 void ZELVD_BindInputBuffers() { BindInputBuffers(); }
+
+// Main window and main loop (drivers/windows/main_window.h, drivers/windows/main_loop.h).
+void ZELVD_ProcessWindowEvents() { ProcessWindowEvents(); }
+void ZELVD_ToggleHideMenu() { ToggleMenuBar(); }
+void ZELVD_PromptSaveState() { PromptSaveStateFile(); }
+void ZELVD_PromptLoadState() { PromptLoadStateFile(); }
+int ZELVD_GetStatusIcon() { return StatusIcon; }
+void ZELVD_FlipStatusIcon() {
+  StatusIcon = StatusIcon ? 0 : 1;
+  UpdateMenuChecks();
+}

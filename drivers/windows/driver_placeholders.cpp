@@ -8,18 +8,6 @@ int32_t MacroInputReady = 0;   // PLACEHOLDER(macro editor)
 uint16_t MacroInputPad1 = 0;
 uint16_t MacroInputPad2 = 0;
 
-int ZELVD_GetStatusIcon() { return StatusIcon; }
-void ZELVD_FlipStatusIcon() {
-  StatusIcon = StatusIcon ? 0 : 1;
-  // PLACEHOLDER(main window): UpdateMenuChecks() once the menus exist.
-}
-
-void ZELVD_ProcessWindowEvents() {
-  // PLACEHOLDER(main window): display-change handling, memory viewer refresh and the
-  // inactive-window wait come with the main window.
-  PumpMessages();
-}
-
 
 void ZELVD_RefreshPpuView(int) {}                      // PLACEHOLDER(PPU viewer)
 void ZELVD_PressTurbo() {}                             // PLACEHOLDER(hotkeys)
@@ -38,8 +26,5 @@ void ZELVD_WriteAviAudio(const void*, int32_t) {}      // PLACEHOLDER(AVI record
 int ZELVD_IsAviRecording() { return 0; }               // PLACEHOLDER(AVI recording)
 void ZELVD_PromptRecordAvi() {}                        // PLACEHOLDER(AVI recording)
 void ZELVD_StopAviRecording() {}                       // PLACEHOLDER(AVI recording)
-void ZELVD_ToggleHideMenu() {}                         // PLACEHOLDER(main window)
-void ZELVD_PromptSaveState() {}                        // PLACEHOLDER(main window)
-void ZELVD_PromptLoadState() {}                        // PLACEHOLDER(main window)
 void ZELVD_PromptRecordMovie() {}                      // PLACEHOLDER(movie dialogs)
 void ZELVD_PromptReplayMovie() {}                      // PLACEHOLDER(movie dialogs)

@@ -5,7 +5,6 @@
 
 extern int32_t PausedPasses;   // loop passes spent paused since the last reset (0-8)
 extern int32_t DisplayChanged;  // the desktop's display mode changed while windowed
-extern int32_t InMessagePump;  // 1 while PumpMessages runs
 
 // Sound (when "sound" is on; its result goes to "sound"), the video mode (falling back to
 // windowed when full screen fails) and the input devices. 1.

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/driver.h"
+#include "core/palette.h"
 #include "drivers/common/settings.h"
 
 static int32_t CopyBlob(const DATA_BLOB& blob, uint8_t** out, uint32_t* outLength) {
@@ -45,10 +46,11 @@ void InstallConfigProtection() {
 }
 
 void LoadConfig(const char* path) {
-  // PLACEHOLDER(palette): the core's current NTSC tint and hue become the defaults
-  // (GetNtscTintHue) and are applied afterwards (SetNtscTintHue) once the palette exists.
+  // The core's current tint and hue are the defaults a file without them keeps.
+  GetNtscTintHue(&NtscTintSetting, &NtscHueSetting);
   InstallConfigProtection();
   ReadMainConfig(path);
+  SetNtscTintHue(NtscColor, NtscTintSetting, NtscHueSetting);
 }
 
 int32_t SaveConfig(const char* path) {

@@ -1,4 +1,4 @@
-// The program's entry point: start-up, the main loop and shutdown.
+// The program's entry point: start-up in its fixed order, the main loop, and shutdown.
 #include "drivers/windows/frontend.h"
 
 #include <commctrl.h>
@@ -8,27 +8,60 @@
 
 #include "core/driver.h"
 #include "core/machine.h"
+#include "core/palette.h"
 #include "core/ppu.h"
 #include "core/sound.h"
+#include "drivers/common/blit_modes.h"
 #include "drivers/common/command_line.h"
 #include "drivers/common/directories.h"
 #include "drivers/common/message_log.h"
 #include "drivers/common/settings.h"
+#include "drivers/windows/input.h"
+#include "drivers/windows/main_loop.h"
+#include "drivers/windows/main_window.h"
+#include "drivers/windows/pacing.h"
 
-static void ShutdownFrontEnd(int32_t writeConfig) {
-  if (writeConfig && ConfigPath[0]) SaveConfig(ConfigPath);
-  // PLACEHOLDER(input driver, video output, sound output, WAV log, main window): their
-  // shutdown steps come with them.
+namespace {
+
+// Exit codes: 0 after a normal exit; a start-up failure tells the caller so.
+constexpr int kExitStartupFailed = 1;
+
+// Settings the core takes from the front end (steps 10 to 15).
+void HandSettingsToCore() {
+  PalSetting &= 1;
+  SetPalMode(PalSetting);
+  GenieSetting &= 1;
+  SetGameGenieEnabled(GenieSetting);
+  FullScreen &= 1;
+  SoundEnabled &= 1;
+  SetSoundVolume(SoundVolume);
+  SetSoundQuality(SoundQuality);
+  MuteFrameAdvance = (SoundOptions & SOPT_MUTE_FRAME_ADVANCE) ? 1 : 0;
+  ZELVD_ApplyInputDevices(nullptr);
+  CreateDefaultDirectories();
+  ApplyDirectories();
+  DisableSpriteLimit(EmuOptions & EOPT_NO_SPRITE_LIMIT);
+  SetScanlineRanges(FirstLineNtsc, LastLineNtsc, FirstLinePal, LastLinePal);
+  RefreshDrawnLines();
+  ApplyThreadPriority();
+  if (EmuOptions & EOPT_CUSTOM_PALETTE) SetCustomPalette(CustomPaletteSetting);
 }
+
+void Shutdown(int32_t writeConfig) {
+  ShutdownFrontEnd(writeConfig);
+  timeEndPeriod(1);
+  ShutdownCore();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (timeBeginPeriod(1) != TIMERR_NOERROR) AddLogLine("Error setting timer granularity to 1ms.", 1);
   InitCommonControls();
   if (!InitCore()) {
     // Without frame buffers nothing can run; the configuration is neither read nor written.
-    timeEndPeriod(1);
-    ShutdownCore();
-    return 0;
+    Shutdown(0);
+    return kExitStartupFailed;
   }
   // PLACEHOLDER(hotkeys): SetDefaultHotkeys() before the configuration is read.
   std::srand(GetTickCount());
@@ -36,39 +69,31 @@ int main(int argc, char** argv) {
   SetBaseDirFromExe();
   if (FormatConfigPath()) LoadConfig(ConfigPath);
   const char* game = ParseCommandLine(argc, argv);
-
-  PalSetting &= 1;
-  GenieSetting &= 1;
-  FullScreen &= 1;
-  SoundEnabled &= 1;
-  SetPalMode(PalSetting);
-  SetGameGenieEnabled(GenieSetting);
-  SetSoundVolume(SoundVolume);
-  SetSoundQuality(SoundQuality);
-  ZELVD_ApplyInputDevices(nullptr);
-  CreateDefaultDirectories();
-  ApplyDirectories();
-  DisableSpriteLimit(EmuOptions & EOPT_NO_SPRITE_LIMIT);
-  SetScanlineRanges(FirstLineNtsc, LastLineNtsc, FirstLinePal, LastLinePal);
-  // PLACEHOLDER(video output): the drawn-line count and SetCustomPalette
-  // (when eoptions asks for it) come with the video output.
-  ApplyThreadPriority();
+  HandSettingsToCore();
+  // Never start in full screen without a game.
   if (!game) FullScreen = 0;
 
-  // PLACEHOLDER(main window): until the main window, devices and timing exist the program
-  // shows its message log and ends when that window is closed.
-  if (game) {
-    AddLogLine("Game named on the command line: ", 0);
-    AddLogLine(game, 1);
+  if (!CreateMainWindow()) {
+    ShowErrorBoxText("Error creating the main window.");
+    Shutdown(1);
+    return kExitStartupFailed;
   }
-  ShowMessageLog();
-  while (PumpMessages()) {
-    if (!MessageLogWindow) RequestExit();
-    if (!ExitRequested) Sleep(50);
+  if (!CreateInputSystem()) {
+    Shutdown(1);
+    return kExitStartupFailed;
   }
+  InitDevices();
+  InitClock();
+  UpdateMenuChecks();
+  InstallFrameUpdateHooks();
 
-  ShutdownFrontEnd(1);
-  timeEndPeriod(1);
-  ShutdownCore();
+  if (game)
+    OpenGame(game);
+  else if (EmuOptions & EOPT_OPEN_DIALOG_AT_START)
+    ChooseGameFile(MainWindow, nullptr);
+
+  RunMainLoop();
+
+  Shutdown(1);
   return 0;
 }

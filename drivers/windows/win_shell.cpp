@@ -105,4 +105,3 @@ FILE* OpenFileMakingDirs(const char* path, const char* mode) {
   return std::fopen(path, mode);
 }
 
-void SilenceOnModalMessage(UINT) {}  // PLACEHOLDER(main window): modal-loop silencing

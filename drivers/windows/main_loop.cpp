@@ -1,0 +1,118 @@
+// The main loop: one emulated frame per pass while a game is loaded, a message pump and a
+// 50 ms sleep per pass without one; the devices opened at start and released at exit.
+#include "drivers/windows/main_loop.h"
+
+#include "core/driver.h"
+#include "core/frame_control.h"
+#include "core/input.h"
+#include "core/machine.h"
+#include "core/wave_log.h"
+#include "drivers/common/frame_update.h"
+#include "drivers/common/settings.h"
+#include "drivers/windows/frontend.h"
+#include "drivers/windows/input.h"
+#include "drivers/windows/main_window.h"
+#include "drivers/windows/pacing.h"
+#include "drivers/windows/sound.h"
+#include "drivers/windows/video.h"
+
+int32_t PausedPasses;
+int32_t DisplayChanged;
+
+namespace {
+
+constexpr int32_t kPausedPassesPerSilence = 8;
+
+int32_t SoundPaced() {
+  return !(SoundOptions & SOPT_OLD_UPDATE) && SoundEnabled && ((RunFlags & RUN_TURBO) || EmulationSpeed > 63);
+}
+
+void PausedPass() {
+  if (PausedPasses == 0) {
+    // PLACEHOLDER(memory watch): RefreshMemWatch() once the memory watch exists.
+  }
+  PausedPasses += 1;
+  if (PausedPasses > kPausedPassesPerSilence) {
+    ZELVD_SilenceSound();
+    PausedPasses = 0;
+  }
+  if (IsBotInputEnabled()) {
+    if (PausedPasses == 1) Sleep(0);
+  } else {
+    Sleep(SoundPaced() ? 5 : 1);
+  }
+}
+
+}  // namespace
+
+void InstallFrameUpdateHooks() {
+  FrameUpdate.soundFreeSamples = SoundFreeSamples;
+  FrameUpdate.writeSoundSamples = WriteSoundSamples;
+  FrameUpdate.throttleFrame = ThrottleFrame;
+  FrameUpdate.blitFrame = ZELVD_BlitFrame;
+  FrameUpdate.refreshMemWatch = nullptr;  // PLACEHOLDER(memory watch): RefreshMemWatch
+  FrameUpdate.processWindowEvents = ZELVD_ProcessWindowEvents;
+  FrameUpdate.updateInputs = UpdateInputs;
+  FrameUpdate.isPaused = IsPaused;
+  FrameUpdate.isBotInputEnabled = IsBotInputEnabled;
+}
+
+int32_t InitDevices() {
+  if (SoundEnabled) SoundEnabled = InitSound();
+  // Full screen may be refused (no such display mode): the window is the fallback.
+  if (!SetVideoMode(FullScreen) && FullScreen) SetVideoMode(0);
+  InitInputDevices();
+  return 1;
+}
+
+void ShutdownFrontEnd(int32_t writeConfig) {
+  if (writeConfig && ConfigPath[0]) SaveConfig(ConfigPath);
+  ShutdownInput();
+  ShutdownVideo();
+  if (SoundEnabled) ShutdownSound();
+  EndSoundLogging();
+  DestroyMainWindow();
+}
+
+void ProcessWindowEvents() {
+  if (DisplayChanged && !FullScreen && !VideoModeChanging && !WindowInactive) {
+    SetVideoMode(0);
+    DisplayChanged = 0;
+  }
+  PumpMessages();
+  // PLACEHOLDER(memory viewer): RefreshMemView() once the memory viewer exists.
+  if (!(EmuOptions & EOPT_RUN_IN_BACKGROUND)) {
+    // Paused while another window is active; an exit asked for meanwhile ends the wait.
+    while (WindowInactive && !ExitRequested) {
+      ZELVD_SilenceSound();
+      Sleep(75);
+      PumpMessages();
+    }
+  }
+}
+
+void RunMainLoop() {
+  do {
+    ZELVD_ProcessWindowEvents();
+    const bool ran = LoadedGame != nullptr;
+    while (LoadedGame) {
+      uint8_t* frame = nullptr;
+      int32_t* sound = nullptr;
+      int32_t count = 0;
+      EmulateOneFrame(&frame, &sound, &count, 0);
+      LastFrame = frame;
+      UpdateFrame(frame, sound, count);
+      if (IsPaused())
+        PausedPass();
+      else
+        PausedPasses = 0;
+    }
+    if (ran) {
+      // The game has gone (closed, or the exit closed it): the window goes black.
+      LastFrame = nullptr;
+      if (MainWindow) RedrawWindow(MainWindow, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE);
+      ZELVD_SilenceSound();
+    }
+    if (!ExitRequested) Sleep(50);
+  } while (!ExitRequested);
+}

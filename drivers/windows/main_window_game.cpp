@@ -1,0 +1,29 @@
+// Opening a game: the core loads it, and the settings, menus and window follow it.
+#include "core/driver.h"
+#include "core/machine.h"
+#include "drivers/common/blit_modes.h"
+#include "drivers/common/settings.h"
+#include "drivers/windows/frontend.h"
+#include "drivers/windows/main_window.h"
+#include "drivers/windows/pacing.h"
+#include "drivers/windows/video.h"
+
+int32_t OpenGame(const char* path) {
+  LoadedGame = LoadGame(path, 1);
+  if (LoadedGame) {
+    // The game may run as PAL whatever the setting said (its name or header decides).
+    PalSetting = GetScanlineRange(nullptr, nullptr);
+    UpdateMenuChecks();
+    RefreshDrawnLines();
+    PlaceMainWindow();
+    AddRecentFile(path);
+    UpdateFramePeriod();
+    if ((EmuOptions & EOPT_HIDE_MENU) && !MenuHidden) ToggleMenuBar();
+    if (EmuOptions & EOPT_FULLSCREEN_ON_LOAD) GoFullScreen();
+  } else {
+    ZELVD_SilenceSound();
+  }
+  ZELVD_ApplyInputDevices(LoadedGame);
+  EnableGameMenuItems(LoadedGame != nullptr);
+  return LoadedGame != nullptr;
+}

@@ -1,0 +1,248 @@
+// The commands of ZELVMENU, the items that need a game, the check marks and the menu bar.
+#include <cstdint>
+
+#include "core/driver.h"
+#include "core/frame_control.h"
+#include "core/input.h"
+#include "core/machine.h"
+#include "core/movie.h"
+#include "drivers/common/input_logic.h"
+#include "drivers/common/settings.h"
+#include "drivers/windows/frontend.h"
+#include "drivers/windows/input.h"
+#include "drivers/windows/main_window.h"
+#include "drivers/windows/pacing.h"
+#include "drivers/windows/resource.h"
+#include "drivers/windows/sound.h"
+#include "drivers/windows/video.h"
+#include "drivers/common/blit_modes.h"
+
+int32_t AutofirePatternCommand = IDM_AUTOFIRE_1_1;
+int32_t AutofireOffsetCommand = IDM_AUTOFIRE_OFFSET_0;
+
+namespace {
+
+// The autofire patterns in menu order: on and off frames.
+struct AutofireItem {
+  UINT id;
+  int32_t on;
+  int32_t off;
+};
+const AutofireItem kAutofirePatterns[] = {
+    {40004, 1, 1}, {40005, 1, 2}, {40006, 1, 3}, {40007, 1, 4}, {40008, 1, 5},
+    {40009, 2, 1}, {40010, 2, 2}, {40011, 2, 3}, {40012, 2, 4}, {40013, 3, 1},
+    {40014, 3, 2}, {40015, 3, 3}, {40022, 4, 1}, {40023, 4, 2}, {40024, 5, 1},
+};
+
+const UINT kGameItems[] = {IDM_CLOSE,      IDM_LOAD_STATE_FROM, IDM_SAVE_STATE_AS, IDM_RESET,
+                           IDM_POWER,      IDM_CHEATS,          IDM_DEBUGGER,      IDM_RECORD_MOVIE,
+                           IDM_REPLAY_MOVIE, IDM_STOP_MOVIE,    IDM_RECORD_AVI,    IDM_STOP_AVI,
+                           IDM_HIDE_MENU,  IDM_EXTERNAL_INPUT,  IDM_MEMORY_VIEWER};
+
+void Check(UINT id, int32_t on) { CheckMenuItem(MainMenu, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); }
+
+void SetLogSoundText(int32_t logging) {
+  ModifyMenuA(MainMenu, IDM_LOG_SOUND, MF_BYCOMMAND | MF_STRING, IDM_LOG_SOUND,
+              logging ? "Stop Sound Logging" : "Log Sound As...");
+}
+
+void CloseLoadedGame() {
+  if (!LoadedGame) return;
+  // PLACEHOLDER(debugger, memory viewer): their windows close here once they exist.
+  CloseGame();
+  LoadedGame = nullptr;
+  EnableGameMenuItems(0);
+}
+
+int32_t RunAutofireCommand(UINT id) {
+  for (const AutofireItem& pattern : kAutofirePatterns) {
+    if (pattern.id != id) continue;
+    SetAutofirePattern(pattern.on, pattern.off);
+    AutofirePatternCommand = static_cast<int32_t>(id);
+    UpdateMenuChecks();
+    return 1;
+  }
+  if (id >= IDM_AUTOFIRE_OFFSET_0 && id <= IDM_AUTOFIRE_OFFSET_5) {
+    SetAutofireOffset(static_cast<int32_t>(id - IDM_AUTOFIRE_OFFSET_0));
+    AutofireOffsetCommand = static_cast<int32_t>(id);
+    UpdateMenuChecks();
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void EnableGameMenuItems(int32_t loaded) {
+  if (!MainMenu) return;
+  for (UINT id : kGameItems) EnableMenuItem(MainMenu, id, MF_BYCOMMAND | (loaded ? MF_ENABLED : MF_GRAYED));
+}
+
+void UpdateMenuChecks() {
+  if (!MainMenu) return;
+  Check(IDM_GAME_GENIE, GenieSetting);
+  Check(IDM_PAL, PalSetting);
+  Check(IDM_STATUS_ICON, StatusIcon);
+  Check(IDM_RUN_IN_BACKGROUND, EmuOptions & EOPT_RUN_IN_BACKGROUND);
+  Check(IDM_EXTERNAL_INPUT, IsBotInputEnabled());
+  Check(IDM_ALTERNATE_AB, GetAlternateTurbo());
+  Check(IDM_BACKGROUND_INPUT, EnableBackgroundInput);
+  Check(IDM_ENABLE_REWIND, RewindEnabled);
+  for (const AutofireItem& pattern : kAutofirePatterns)
+    Check(pattern.id, static_cast<int32_t>(pattern.id) == AutofirePatternCommand);
+  for (UINT id = IDM_AUTOFIRE_OFFSET_0; id <= IDM_AUTOFIRE_OFFSET_5; id++)
+    Check(id, static_cast<int32_t>(id) == AutofireOffsetCommand);
+}
+
+void ToggleMenuBar() {
+  if (!MainWindow || FullScreen) return;
+  if (!LoadedGame && !MenuHidden) return;  // without a game the menu is the only way on
+  MenuHidden = !MenuHidden;
+  SetMenu(MainWindow, MenuHidden ? nullptr : MainMenu);
+  PlaceMainWindow();
+}
+
+void RunMenuCommand(HWND window, UINT id) {
+  if (id >= IDM_RECENT_FILE_FIRST && id < IDM_RECENT_FILE_FIRST + kRecentCount) {
+    // A copy: opening the game moves the entries of the list.
+    const char* entry = RecentFiles[id - IDM_RECENT_FILE_FIRST];
+    if (entry) {
+      char path[MAX_PATH + 1];
+      lstrcpynA(path, entry, sizeof(path));
+      OpenGame(path);
+    }
+    return;
+  }
+  if (id >= IDM_RECENT_DIR_FIRST && id < IDM_RECENT_DIR_FIRST + kRecentCount) {
+    const char* entry = RecentDirs[id - IDM_RECENT_DIR_FIRST];
+    if (entry) {
+      char dir[MAX_PATH + 1];
+      lstrcpynA(dir, entry, sizeof(dir));
+      ChooseGameFile(window, dir);
+    }
+    return;
+  }
+  if (RunAutofireCommand(id)) return;
+  switch (id) {
+    case IDM_OPEN:
+      ZELVD_SilenceSound();
+      ChooseGameFile(window, nullptr);
+      break;
+    case IDM_CLOSE:
+      CloseLoadedGame();
+      break;
+    case IDM_LOAD_STATE_FROM:
+      PromptLoadStateFile();
+      break;
+    case IDM_SAVE_STATE_AS:
+      PromptSaveStateFile();
+      break;
+    case IDM_RECORD_MOVIE:
+      ZELVD_PromptRecordMovie();
+      break;
+    case IDM_REPLAY_MOVIE:
+      ZELVD_PromptReplayMovie();
+      break;
+    case IDM_STOP_MOVIE:
+      StopMovie();
+      break;
+    case IDM_RECORD_AVI:
+      ZELVD_PromptRecordAvi();
+      break;
+    case IDM_STOP_AVI:
+      ZELVD_StopAviRecording();
+      break;
+    case IDM_LOG_SOUND:
+      ZELVD_SilenceSound();
+      SetLogSoundText(PromptSoundLog());
+      break;
+    case IDM_EXIT:
+      RequestExit();
+      break;
+    case IDM_RESET:
+      RequestResetOrPower(0);
+      break;
+    case IDM_POWER:
+      RequestResetOrPower(1);
+      break;
+    case IDM_FDS_EJECT_INSERT:  // PLACEHOLDER(disk system commands): CmdEjectOrInsertFdsDisk
+    case IDM_FDS_SWITCH_SIDE:   // PLACEHOLDER(disk system commands): CmdSwitchFdsDiskSide
+    case IDM_INSERT_COIN:       // PLACEHOLDER(VS UniSystem commands): CmdInsertCoin
+      break;
+    case IDM_CHEATS:          // PLACEHOLDER(cheat dialog): OpenCheatDialog(window)
+    case IDM_DEBUGGER:        // PLACEHOLDER(debugger window): OpenDebugger(window)
+    case IDM_MEMORY_VIEWER:   // PLACEHOLDER(memory viewer): OpenMemView(0)
+    case IDM_MEMORY_WATCH:    // PLACEHOLDER(memory watch): ShowMemWatch(window)
+    case IDM_BASIC_BOT:       // PLACEHOLDER(Basic Bot): ShowBasicBot()
+    case IDM_MACRO_EDITOR:    // PLACEHOLDER(macro editor): ShowMacroEditor(window)
+      break;
+    case IDM_ALTERNATE_AB:
+      SetAlternateTurbo(!GetAlternateTurbo());
+      UpdateMenuChecks();
+      break;
+    case IDM_EXTERNAL_INPUT:
+      SetBotInputEnabled(!IsBotInputEnabled());
+      UpdateMenuChecks();
+      break;
+    case IDM_HIDE_MENU:
+      ToggleMenuBar();
+      break;
+    case IDM_STATUS_ICON:
+      StatusIcon = !StatusIcon;
+      UpdateMenuChecks();
+      break;
+    case IDM_RUN_IN_BACKGROUND:
+      EmuOptions ^= EOPT_RUN_IN_BACKGROUND;
+      if (!(EmuOptions & EOPT_RUN_IN_BACKGROUND)) {
+        // Input in the background needs the emulation running there.
+        EnableBackgroundInput = 0;
+        SetKeyboardBackground(0);
+        SetJoysticksBackground(0);
+      }
+      UpdateMenuChecks();
+      break;
+    case IDM_BACKGROUND_INPUT:
+      EnableBackgroundInput = !EnableBackgroundInput;
+      if (EnableBackgroundInput) EmuOptions |= EOPT_RUN_IN_BACKGROUND;
+      SetKeyboardBackground(EnableBackgroundInput);
+      SetJoysticksBackground(EnableBackgroundInput);
+      UpdateMenuChecks();
+      break;
+    case IDM_ENABLE_REWIND:
+      RewindEnabled = !RewindEnabled;
+      UpdateMenuChecks();
+      break;
+    case IDM_GAME_GENIE:
+      GenieSetting = !GenieSetting;
+      SetGameGenieEnabled(GenieSetting);
+      UpdateMenuChecks();
+      break;
+    case IDM_PAL:
+      PalSetting = !PalSetting;
+      SetPalMode(PalSetting);
+      UpdateFramePeriod();
+      UpdateMenuChecks();
+      RefreshDrawnLines();
+      PlaceMainWindow();
+      break;
+    case IDM_CONFIG_DIRECTORIES:  // PLACEHOLDER(configuration dialogs): ShowDirectoriesConfig
+    case IDM_CONFIG_GUI:          // PLACEHOLDER(configuration dialogs): ShowGuiConfig
+    case IDM_CONFIG_INPUT:        // PLACEHOLDER(input dialogs): ShowInputConfig(window)
+    case IDM_CONFIG_NETPLAY:      // PLACEHOLDER(netplay client): ShowNetplayWindow
+    case IDM_CONFIG_PALETTE:      // PLACEHOLDER(configuration dialogs): ShowPaletteConfig
+    case IDM_CONFIG_SOUND:        // PLACEHOLDER(configuration dialogs): ShowSoundConfig
+      ZELVD_SilenceSound();
+      break;
+    case IDM_CONFIG_TIMING:  // PLACEHOLDER(configuration dialogs): ShowTimingConfig
+    case IDM_CONFIG_VIDEO:   // PLACEHOLDER(configuration dialogs): ShowVideoConfig
+    case IDM_MAP_HOTKEYS:    // PLACEHOLDER(hotkeys): ShowMapHotkeys
+      break;
+    case IDM_MESSAGE_LOG:
+      ShowMessageLog();
+      break;
+    case IDM_ABOUT:
+      ZELVD_SilenceSound();
+      ShowAbout();
+      break;
+  }
+}
