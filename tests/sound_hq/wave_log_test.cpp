@@ -12,6 +12,7 @@
 
 #include "apu/apu_fixture.h"
 #include "apu/sound_checks.h"
+#include "core/driver.h"
 #include "core/machine.h"
 #include "spectrum.h"
 #include "support/rom_harness.h"
@@ -189,3 +190,28 @@ TEST(WaveLog, AToneRomLogsTheToneAtItsFrequency) {
 }
 
 }  // namespace
+
+// While an AVI is recorded the frame's samples go to it too, whether or not a WAV log runs:
+// 16-bit little-endian, or 8-bit unsigned (the high byte with its sign flipped).
+TEST(WaveLog, SamplesReachTheAviWriterInItsSampleSize) {
+  driver_double::Reset();
+  driver_double::AviRecording = true;
+  const int32_t samples[] = {0x1234, -2, 32767, -32768};
+  int32_t savedShift = SampleShift;
+
+  SampleShift = 1;
+  WriteWaveSamples(samples, 4);
+  EXPECT_EQ(driver_double::AviAudio,
+            (std::vector<uint8_t>{0x34, 0x12, 0xFE, 0xFF, 0xFF, 0x7F, 0x00, 0x80}));
+
+  driver_double::AviAudio.clear();
+  SampleShift = 0;
+  WriteWaveSamples(samples, 4);
+  EXPECT_EQ(driver_double::AviAudio, (std::vector<uint8_t>{0x92, 0x7F, 0xFF, 0x00}));
+
+  driver_double::AviAudio.clear();
+  driver_double::AviRecording = false;
+  WriteWaveSamples(samples, 4);
+  EXPECT_TRUE(driver_double::AviAudio.empty());
+  SampleShift = savedShift;
+}

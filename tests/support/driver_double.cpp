@@ -14,6 +14,8 @@ namespace driver_double {
 
 std::vector<std::string> LogMessages;
 std::vector<std::string> ErrorBoxes;
+bool AviRecording = false;
+std::vector<uint8_t> AviAudio;
 
 namespace {
 struct TempBase {
@@ -44,6 +46,8 @@ const std::string& BaseDir() {
 void Reset() {
   LogMessages.clear();
   ErrorBoxes.clear();
+  AviRecording = false;
+  AviAudio.clear();
 }
 
 }  // namespace driver_double
@@ -101,8 +105,12 @@ void ZELVD_RecordMacroInput(uint8_t, uint8_t) {}
 void ZELVD_SaveMacroState(int) {}
 int ZELVD_LoadMacroState(int) { return -1; }
 void ZELVD_WriteAviFrame(const uint8_t*) {}
-void ZELVD_WriteAviAudio(const void*, int32_t) {}
-int ZELVD_IsAviRecording() { return 0; }
+void ZELVD_WriteAviAudio(const void* samples, int32_t count) {
+  const auto* bytes = static_cast<const uint8_t*>(samples);
+  size_t size = static_cast<size_t>(count) * (SampleShift ? 2 : 1);
+  driver_double::AviAudio.insert(driver_double::AviAudio.end(), bytes, bytes + size);
+}
+int ZELVD_IsAviRecording() { return driver_double::AviRecording ? 1 : 0; }
 void ZELVD_ToggleHideMenu() {}
 void ZELVD_PressTurbo() {}
 void ZELVD_ReleaseTurbo() {}

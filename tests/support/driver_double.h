@@ -2,6 +2,7 @@
 // a temporary base directory.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,12 @@ namespace driver_double {
 // Everything passed to ZELVD_LogMessage / ZELVD_ShowErrorBox since the last Reset().
 extern std::vector<std::string> LogMessages;
 extern std::vector<std::string> ErrorBoxes;
+
+// AVI recording as the core sees it: while AviRecording is set, ZELVD_IsAviRecording says so
+// and the audio handed to ZELVD_WriteAviAudio is appended to AviAudio (16-bit samples when
+// SampleShift is set, else 8-bit).
+extern bool AviRecording;
+extern std::vector<uint8_t> AviAudio;
 
 // A fresh directory, created on first use and removed at process exit.
 const std::string& BaseDir();
