@@ -57,7 +57,16 @@ TEST_F(SlotTest, SaveAndLoadTheSelectedSlot) {
   EXPECT_STREQ(MessageText, "State 4 saved.");
   EXPECT_EQ(SlotUsed[4], 1);
   EXPECT_FALSE(FileExists(SlotPath(4) + ".tmp"));
+  // A second save replaces the file (on Windows too, where rename() would not).
+  Bytes first = test_roms::ReadFile(SlotPath(4));
   rom_harness::RunFrames(20);
+  uint64_t later = rom_harness::RamHash();
+  EXPECT_EQ(SaveState(nullptr), 1);
+  EXPECT_NE(test_roms::ReadFile(SlotPath(4)), first);
+  rom_harness::RunFrames(20);
+  EXPECT_EQ(LoadState(nullptr), 1);
+  EXPECT_EQ(rom_harness::RamHash(), later);
+  ASSERT_TRUE(WriteBytes(SlotPath(4), first));
   EXPECT_EQ(LoadState(nullptr), 1);
   EXPECT_STREQ(MessageText, "State 4 loaded.");
   EXPECT_EQ(StateLoadFailed, 0);
