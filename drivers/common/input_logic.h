@@ -120,6 +120,9 @@ extern int32_t AlternateTurbo;
 // Family and Subor keyboard keys are read only while this is on (the main window flips it
 // with Scroll Lock).
 extern int32_t KeyboardCaptureOn;
+// Fills the pointer record {x, y, buttons} from the mouse (the main window sets it); null =
+// the record keeps its values.
+extern void (*MouseReader)(int32_t pointer[3]);
 
 extern uint32_t AutoHoldMask;     // buttons held by auto-hold, bits as GamepadWord
 extern uint32_t AutoHoldPressed;  // buttons taken in the current auto-hold window

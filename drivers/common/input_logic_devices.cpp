@@ -12,6 +12,7 @@ int32_t GameSpecialHardware;
 int32_t GameType;
 int32_t CrosshairVisible;
 int32_t KeyboardCaptureOn;
+void (*MouseReader)(int32_t pointer[3]);
 
 uint32_t GamepadWord;
 int32_t PointerRecord[3];
@@ -188,10 +189,7 @@ void UpdateInputBuffers() {
       break;
   }
   if (gamepads) ReadGamepads();
-  if (mouse) {
-    // PLACEHOLDER(main window): GetMouseFramePosition(PointerRecord) fills the pointer record
-    // from the mouse once the main window exists.
-  }
+  if (mouse && MouseReader) MouseReader(PointerRecord);
 }
 
 // ---- Command-line device names ---------------------------------------------------------------

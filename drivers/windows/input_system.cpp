@@ -3,6 +3,7 @@
 
 #include "core/driver.h"
 #include "drivers/windows/frontend.h"
+#include "drivers/windows/main_window.h"
 
 IDirectInput7A* DirectInputObject;
 
@@ -18,6 +19,7 @@ static int32_t WindowsKeyName(uint32_t scanCode, char* out, uint32_t size) {
 int32_t CreateInputSystem() {
   KeyNameLookup = WindowsKeyName;
   JoystickEntryTest = IsJoystickEntryActive;
+  MouseReader = GetMouseFramePosition;
   if (DirectInputObject) return 1;
   void* object = nullptr;
   HRESULT hr = DirectInputCreateEx(GetModuleHandleA(nullptr), 0x0700, IID_IDirectInput7A, &object, nullptr);

@@ -104,6 +104,33 @@ TEST_F(InputDevices, FrameFillsTheChosenBuffers) {
   EXPECT_EQ(MahjongWord, 0x100001u);
 }
 
+int MouseReads;
+void FakeMouse(int32_t pointer[3]) {
+  MouseReads++;
+  pointer[0] = 100;
+  pointer[1] = 120;
+  pointer[2] = 1;
+}
+
+TEST_F(InputDevices, MouseIsReadOnlyForPointerDevices) {
+  MouseReader = FakeMouse;
+  MouseReads = 0;
+  ApplyInputDevices(nullptr);  // two gamepads, nothing on the expansion port
+  BindInputBuffers();
+  UpdateInputBuffers();
+  EXPECT_EQ(MouseReads, 0);
+  GameDescription g = Game(-1, PORT_ZAPPER, -1);
+  ApplyInputDevices(&g);
+  UpdateInputBuffers();
+  EXPECT_EQ(MouseReads, 1);
+  EXPECT_EQ(PointerRecord[0], 100);
+  g = Game(-1, -1, EXP_OEKAKIDS);
+  ApplyInputDevices(&g);
+  UpdateInputBuffers();
+  EXPECT_EQ(MouseReads, 2);
+  MouseReader = nullptr;
+}
+
 int32_t FakeJoystick(uint8_t device, uint16_t code) { return device == 2 && code == 7; }
 
 TEST_F(InputDevices, BindingEntriesFromTheFileAreCheckedBeforeUse) {
