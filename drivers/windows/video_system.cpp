@@ -45,8 +45,16 @@ void SetCursorShown(int32_t show) {
   CursorShown = show;
 }
 
+// Kept for the life of the process: colours survive every mode change. Another instance
+// owning the name gets its own private copy. 0 when no memory could be had.
+static int32_t EnsureColorPalette() {
+  if (!ColorPalette) ColorPalette = CreateSharedBlock(&ColorPaletteShared, "zelv.ColorPalette", kColorPaletteSize, 0);
+  return ColorPalette != nullptr;
+}
+
 void SetColorPaletteEntry(uint8_t index, uint8_t r, uint8_t g, uint8_t b) {
-  if (!ColorPalette) return;
+  // The core may set colours before the first video mode: keep them for it.
+  if (!EnsureColorPalette()) return;
   uint8_t* entry = ColorPalette + index * 4;
   entry[0] = r;
   entry[1] = g;
@@ -72,14 +80,9 @@ static void Release(T*& object) {
 }
 
 int32_t CreateVideoSystem(int32_t fullScreen) {
-  if (!ColorPalette) {
-    // Kept for the life of the process: colours survive every mode change. Another instance
-    // owning the name gets its own private copy.
-    ColorPalette = CreateSharedBlock(&ColorPaletteShared, "zelv.ColorPalette", kColorPaletteSize, 0);
-    if (!ColorPalette) {
-      ShowDirectDrawError("Error allocating memory!");
-      return 0;
-    }
+  if (!EnsureColorPalette()) {
+    ShowDirectDrawError("Error allocating memory!");
+    return 0;
   }
   GUID* device = nullptr;
   if (DisableVideoAccel & (fullScreen ? 0x2 : 0x1))
