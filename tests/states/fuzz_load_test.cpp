@@ -118,3 +118,32 @@ TEST_F(StateTest, MutatedAndTruncatedStatesLoadSafely) {
   EXPECT_GT(refused, 0);
   ResetExState(nullptr, nullptr);
 }
+
+// The boards' own records (section 16) and their restore hooks get the same treatment.
+TEST_F(StateTest, MutatedBoardRecordsLoadSafely) {
+  const uint8_t mappers[] = {1, 2, 3, 4, 7, 11, 13, 66, 70, 78, 87, 93, 94, 105, 107, 140, 144, 152, 155};
+  Random rng{0x9E3779B9u};
+  for (uint8_t mapper : mappers) {
+    std::string image = rom_harness::WriteTempFile(
+        "board" + std::to_string(mapper) + ".nes",
+        {rom_harness::MakeInesHeader(8, 16, uint8_t((mapper & 0x0F) << 4), uint8_t(mapper & 0xF0)),
+         rom_harness::NumberedBanks(8 * 16384, 8192), rom_harness::NumberedBanks(16 * 8192, 1024)});
+    ASSERT_NE(rom_harness::Load(image), nullptr) << int(mapper) << rom_harness::JoinedLog();
+    rom_harness::RunFrames(3);
+    Bytes state = WithoutScreen(SaveToBytes());
+    std::vector<SectionView> sections = Sections(state);
+    ASSERT_FALSE(sections.empty());
+    size_t extra = sections.back().offset;  // the board's records
+    for (int iteration = 0; iteration < 200; iteration++) {
+      Bytes mutated = state;
+      int count = 1 + int(rng.Below(4));
+      for (int i = 0; i < count && mutated.size() > extra; i++) {
+        size_t pos = extra + rng.Below(uint32_t(mutated.size() - extra));
+        mutated[pos] = rng.Below(3) == 0 ? uint8_t(rng.Next()) : uint8_t(kInteresting32[rng.Below(16)]);
+      }
+      int32_t r = LoadFromBytes(mutated, STATE_LOAD_PLAIN);
+      ASSERT_TRUE(r == 0 || r == 1);
+      if (iteration % 8 == 0) rom_harness::RunFrames(1);
+    }
+  }
+}
