@@ -12,6 +12,7 @@ int32_t (*KeyNameLookup)(uint32_t scanCode, char* out, uint32_t size);
 
 namespace {
 
+// clang-format off
 // Scan codes of the default keys.
 enum : uint8_t {
   K_ESCAPE = 1, K_1 = 2, K_0 = 11, K_MINUS = 12, K_EQUALS = 13, K_BACKSPACE = 14, K_TAB = 15,
@@ -61,6 +62,7 @@ const uint8_t kSuborKeyboardKeys[96] = {
     K_COMMA, K_PERIOD, K_SLASH, K_BACKSLASH, K_UP, K_NUM1, K_NUM2, K_NUM3, K_LCTRL, K_LALT,
     K_SPACE, K_LEFT, K_DOWN, K_RIGHT, K_NUM0, K_NUM_PERIOD, 0,
 };
+// clang-format on
 
 // One keyboard entry per key; 0 leaves the binding empty.
 void FillKeys(InputBinding* bindings, const uint8_t* keys, uint32_t count) {
@@ -78,9 +80,9 @@ struct SavedSet {
 };
 // Every set stored in the configuration file (Top Rider is not).
 const SavedSet kSavedSets[] = {
-    {&GamePadBindings[0][0], 40},   {&PowerPadBindings[0][0], 24}, {FamilyKeyboardBindings, 72},
-    {SuborKeyboardBindings, 96},    {QuizKingBindings, 6},         {FamilyTrainerBindings, 12},
-    {HyperShotBindings, 4},         {MahjongBindings, 21},
+    {&GamePadBindings[0][0], 40}, {&PowerPadBindings[0][0], 24}, {FamilyKeyboardBindings, 72},
+    {SuborKeyboardBindings, 96},  {QuizKingBindings, 6},         {FamilyTrainerBindings, 12},
+    {HyperShotBindings, 4},       {MahjongBindings, 21},
 };
 
 uint32_t EntryCount(const InputBinding* binding) {
@@ -105,8 +107,11 @@ void DescribeEntry(const InputBinding* b, uint32_t i, char* out, uint32_t size) 
       std::snprintf(out, size, "KB: %s", name);
       return;
     }
-    const char* arrow = code == 200 ? "Up Arrow" : code == 203 ? "Left Arrow" : code == 205 ? "Right Arrow"
-                      : code == 208 ? "Down Arrow" : nullptr;
+    const char* arrow = code == 200   ? "Up Arrow"
+                        : code == 203 ? "Left Arrow"
+                        : code == 205 ? "Right Arrow"
+                        : code == 208 ? "Down Arrow"
+                                      : nullptr;
     if (arrow)
       std::snprintf(out, size, "KB: %s", arrow);
     else
@@ -118,7 +123,8 @@ void DescribeEntry(const InputBinding* b, uint32_t i, char* out, uint32_t size) 
   if (used < 0 || uint32_t(used) >= size) return;
   if (code & JOY_AXIS) {
     static const char* const kAxes[4] = {"x", "y", "z", "?"};
-    std::snprintf(out + used, size - used, "axis %s%s", kAxes[code & 3], (code & JOY_AXIS_NEGATIVE) ? "-" : "+");
+    std::snprintf(out + used, size - used, "axis %s%s", kAxes[code & 3],
+                  (code & JOY_AXIS_NEGATIVE) ? "-" : "+");
   } else if (code & JOY_HAT) {
     std::snprintf(out + used, size - used, "hat %u:%u", (code >> 4) & 3, code & 3);
   } else {

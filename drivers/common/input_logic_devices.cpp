@@ -153,7 +153,8 @@ void UpdateInputBuffers() {
     int32_t type = ActivePortDevice[w];
     if (type == PORT_GAMEPAD) gamepads = true;
     if (NeedsMouse(type)) mouse = true;
-    if (type == PORT_POWERPADA || type == PORT_POWERPADB) PowerPadWords[w] = ActiveBits(PowerPadBindings[w], 12);
+    if (type == PORT_POWERPADA || type == PORT_POWERPADB)
+      PowerPadWords[w] = ActiveBits(PowerPadBindings[w], 12);
   }
   switch (ActiveExpansionDevice) {
     case EXP_ARKANOID:
@@ -196,9 +197,9 @@ void UpdateInputBuffers() {
 
 namespace {
 
-const char* const kExpansionNames[] = {"none",      "arkanoid", "shadow",   "4player",
-                                       "fkb",       "suborkb",  "hypershot", "mahjong",
-                                       "quizking",  "ftrainera", "ftrainerb", "oekakids"};
+const char* const kExpansionNames[] = {"none",     "arkanoid",  "shadow",    "4player",
+                                       "fkb",      "suborkb",   "hypershot", "mahjong",
+                                       "quizking", "ftrainera", "ftrainerb", "oekakids"};
 const char* const kPortNames[] = {"none", "gamepad", "zapper", "powerpada", "powerpadb", "arkanoid"};
 
 // The index of name in the list, or -1 (an unknown name changes nothing).

@@ -1,8 +1,7 @@
 // The DirectInput object, start-up and shutdown of the input devices, and the frame's poll.
-#include "drivers/windows/input.h"
-
 #include "core/driver.h"
 #include "drivers/windows/frontend.h"
+#include "drivers/windows/input.h"
 #include "drivers/windows/main_window.h"
 
 IDirectInput7A* DirectInputObject;

@@ -21,7 +21,8 @@ static uint8_t AxisArmed[kMaxJoysticks][3];
 static const DWORD kAxisOffsets[3] = {DIJOFS_X, DIJOFS_Y, DIJOFS_Z};
 
 static HRESULT SetJoystickLevel(IDirectInputDevice7A* device, HWND window, int32_t background) {
-  return device->SetCooperativeLevel(window, DISCL_NONEXCLUSIVE | (background ? DISCL_BACKGROUND : DISCL_FOREGROUND));
+  return device->SetCooperativeLevel(window,
+                                     DISCL_NONEXCLUSIVE | (background ? DISCL_BACKGROUND : DISCL_FOREGROUND));
 }
 
 static AxisRange ReadAxisRange(IDirectInputDevice7A* device, DWORD offset) {
@@ -37,7 +38,8 @@ static AxisRange ReadAxisRange(IDirectInputDevice7A* device, DWORD offset) {
 static BOOL CALLBACK OpenOneJoystick(LPCDIDEVICEINSTANCEA instance, LPVOID) {
   if (JoystickCount >= kMaxJoysticks) return DIENUM_STOP;
   void* object = nullptr;
-  if (FAILED(DirectInputObject->CreateDeviceEx(instance->guidInstance, IID_IDirectInputDevice7A, &object, nullptr)) ||
+  if (FAILED(DirectInputObject->CreateDeviceEx(instance->guidInstance, IID_IDirectInputDevice7A, &object,
+                                               nullptr)) ||
       !object) {
     ZELVD_LogMessage("Device creation of a joystick failed during init.\n");
     return DIENUM_CONTINUE;
@@ -132,7 +134,8 @@ void BeginJoystickCapture(HWND dialog) {
     Joysticks[n]->Unacquire();
     SetJoystickLevel(Joysticks[n], dialog, 0);
     Joysticks[n]->Acquire();
-    if (!ReadJoystick(n, &CapturePrevious[n])) std::memset(&CapturePrevious[n], 0, sizeof(CapturePrevious[n]));
+    if (!ReadJoystick(n, &CapturePrevious[n]))
+      std::memset(&CapturePrevious[n], 0, sizeof(CapturePrevious[n]));
   }
 }
 

@@ -15,7 +15,8 @@ int32_t CreateKeyboard() {
   if (Keyboard) return 1;
   if (!DirectInputObject) return 0;
   void* device = nullptr;
-  if (FAILED(DirectInputObject->CreateDeviceEx(GUID_SysKeyboard, IID_IDirectInputDevice7A, &device, nullptr)) ||
+  if (FAILED(
+          DirectInputObject->CreateDeviceEx(GUID_SysKeyboard, IID_IDirectInputDevice7A, &device, nullptr)) ||
       !device) {
     ZELVD_ShowErrorBox("DirectInput: Error creating keyboard device.");
     return 0;
@@ -57,7 +58,8 @@ void ReadKeyboard() {
 void SetKeyboardBackground(int32_t background) {
   if (!Keyboard) return;
   Keyboard->Unacquire();
-  if (FAILED(SetKeyboardLevel(background))) ZELVD_ShowErrorBox("DirectInput: Error setting keyboard cooperative level.");
+  if (FAILED(SetKeyboardLevel(background)))
+    ZELVD_ShowErrorBox("DirectInput: Error setting keyboard cooperative level.");
   Keyboard->Acquire();
 }
 

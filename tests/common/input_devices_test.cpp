@@ -69,11 +69,20 @@ TEST_F(InputDevices, EachDeviceGetsItsBuffer) {
   const struct {
     int32_t expansion;
     void* buffer;
-  } cases[] = {{EXP_NONE, nullptr},           {EXP_ARKANOID, PointerRecord},    {EXP_SHADOW, PointerRecord},
-               {EXP_4PLAYER, nullptr},        {EXP_FKB, FamilyKeyboardKeys},    {EXP_SUBORKB, SuborKeyboardKeys},
-               {EXP_HYPERSHOT, &HyperShotByte}, {EXP_MAHJONG, &MahjongWord},    {EXP_QUIZKING, &QuizKingByte},
-               {EXP_FTRAINERA, &FamilyTrainerWord}, {EXP_FTRAINERB, &FamilyTrainerWord},
-               {EXP_OEKAKIDS, PointerRecord}, {EXP_BARCODEWORLD, BarcodeBuffer}, {EXP_TOPRIDER, &TopRiderByte}};
+  } cases[] = {{EXP_NONE, nullptr},
+               {EXP_ARKANOID, PointerRecord},
+               {EXP_SHADOW, PointerRecord},
+               {EXP_4PLAYER, nullptr},
+               {EXP_FKB, FamilyKeyboardKeys},
+               {EXP_SUBORKB, SuborKeyboardKeys},
+               {EXP_HYPERSHOT, &HyperShotByte},
+               {EXP_MAHJONG, &MahjongWord},
+               {EXP_QUIZKING, &QuizKingByte},
+               {EXP_FTRAINERA, &FamilyTrainerWord},
+               {EXP_FTRAINERB, &FamilyTrainerWord},
+               {EXP_OEKAKIDS, PointerRecord},
+               {EXP_BARCODEWORLD, BarcodeBuffer},
+               {EXP_TOPRIDER, &TopRiderByte}};
   for (const auto& c : cases) {
     GameDescription g = Game(PORT_POWERPADB, PORT_ARKANOID, c.expansion);
     ApplyInputDevices(&g);
@@ -147,7 +156,7 @@ TEST_F(InputDevices, BindingEntriesFromTheFileAreCheckedBeforeUse) {
   b.code[1] = 7;
   EXPECT_EQ(IsBindingActive(&b), 1);
   InputBinding k{};
-  k.count = 40;  // only four entries exist
+  k.count = 40;                                 // only four entries exist
   for (int i = 0; i < 4; i++) k.code[i] = 300;  // beyond the key table
   Keys({44});
   EXPECT_EQ(IsBindingActive(&k), 0);
@@ -173,7 +182,8 @@ TEST_F(InputDevices, DescribeBindingTable) {
   } cases[] = {
       {{}, ""},
       {{{0, 0, 30}}, "KB: A"},
-      {{{0, 0, 200}, {0, 0, 203}, {0, 0, 205}, {0, 0, 208}}, "KB: Up Arrow, KB: Left Arrow, KB: Right Arrow, KB: Down Arrow"},
+      {{{0, 0, 200}, {0, 0, 203}, {0, 0, 205}, {0, 0, 208}},
+       "KB: Up Arrow, KB: Left Arrow, KB: Right Arrow, KB: Down Arrow"},
       {{{0, 0, 7}}, "KB: 007"},
       {{{1, 3, 0x8001}, {1, 0, 0xC000}}, "JS 3 axis y+, JS 0 axis x-"},
       {{{1, 1, 0x2032}, {1, 255, 12}}, "JS 1 hat 3:2, JS 255 button 12"},

@@ -14,7 +14,7 @@ namespace {
 
 constexpr uint8_t kLeftAlt = 56, kLeftCtrl = 29, kTab = 15, kEnter = 28;
 constexpr uint8_t kUp = 200, kDown = 208, kLeft = 203, kRight = 205;
-constexpr uint8_t kTurboA = 44, kTurboB = 45;  // Z, X bound by the tests
+constexpr uint8_t kTurboA = 44, kTurboB = 45;     // Z, X bound by the tests
 constexpr uint8_t kHoldKey = 57, kClearKey = 14;  // Space, Backspace
 
 class Gamepads : public ::testing::Test {
@@ -57,7 +57,7 @@ TEST_F(Gamepads, DefaultPadOneKeysGiveTheirBits) {
   const struct {
     uint8_t key;
     uint32_t bit;
-  } cases[] = {{kLeftAlt, 0x01}, {kLeftCtrl, 0x02}, {kTab, 0x04}, {kEnter, 0x08},
+  } cases[] = {{kLeftAlt, 0x01}, {kLeftCtrl, 0x02}, {kTab, 0x04},  {kEnter, 0x08},
                {kUp, 0x10},      {kDown, 0x20},     {kLeft, 0x40}, {kRight, 0x80}};
   for (const auto& c : cases) {
     EXPECT_EQ(Frame({c.key}), c.bit) << int(c.key);

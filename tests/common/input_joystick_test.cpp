@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr uint16_t kRight = JOY_AXIS | 0;               // X+
+constexpr uint16_t kRight = JOY_AXIS | 0;                     // X+
 constexpr uint16_t kLeft = JOY_AXIS | JOY_AXIS_NEGATIVE | 0;  // X-
 
 JoystickReading Centred() {
@@ -24,6 +24,7 @@ TEST(JoystickCodes, AxisTable) {
     int32_t value;
     int right, left;
   };
+  // clang-format off
   const Case cases[] = {
       {{0, 65535}, 65535, 1, 0},  // (value - min) << 18 overflows 32 bits here
       {{0, 65535}, 0, 0, 1},
@@ -39,6 +40,7 @@ TEST(JoystickCodes, AxisTable) {
       {{5, 5}, 5000, 0, 0},  // range unread: never active
       {{5, 5}, -5000, 0, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.range.min << ".." << c.range.max << " @ " << c.value);
     JoystickReading r = Centred();
@@ -57,10 +59,9 @@ TEST(JoystickCodes, HatTable) {
     int up, right, down, left;
   };
   const Case cases[] = {
-      {0, 1, 0, 0, 0},          {2249, 1, 0, 0, 0},     {2250, 1, 1, 0, 0},
-      {3000, 1, 1, 0, 0},       {4500, 1, 1, 0, 0},     {6750, 1, 1, 0, 0},
-      {6751, 0, 1, 0, 0},       {9000, 0, 1, 0, 0},     {18000, 0, 0, 1, 0},
-      {31500, 1, 0, 0, 1},      {0xFFFFFFFF, 0, 0, 0, 0}, {0x0000FFFF, 0, 0, 0, 0},
+      {0, 1, 0, 0, 0},     {2249, 1, 0, 0, 0},  {2250, 1, 1, 0, 0},       {3000, 1, 1, 0, 0},
+      {4500, 1, 1, 0, 0},  {6750, 1, 1, 0, 0},  {6751, 0, 1, 0, 0},       {9000, 0, 1, 0, 0},
+      {18000, 0, 0, 1, 0}, {31500, 1, 0, 0, 1}, {0xFFFFFFFF, 0, 0, 0, 0}, {0x0000FFFF, 0, 0, 0, 0},
   };
   AxisRange ranges[3] = {};
   for (const Case& c : cases) {
@@ -68,7 +69,8 @@ TEST(JoystickCodes, HatTable) {
     JoystickReading r = Centred();
     r.hat[2] = c.hat;
     const int expected[4] = {c.up, c.right, c.down, c.left};
-    for (uint16_t d = 0; d < 4; d++) EXPECT_EQ(JoystickCodeActive(uint16_t(JOY_HAT | (2 << 4) | d), r, ranges), expected[d]) << d;
+    for (uint16_t d = 0; d < 4; d++)
+      EXPECT_EQ(JoystickCodeActive(uint16_t(JOY_HAT | (2 << 4) | d), r, ranges), expected[d]) << d;
     // Another hat's codes do not see it.
     EXPECT_EQ(JoystickCodeActive(uint16_t(JOY_HAT | 0), r, ranges), 0);
   }

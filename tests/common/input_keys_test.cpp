@@ -29,7 +29,8 @@ TEST_F(KeyArrays, HeldKeyPulsesFourFramesAndRepeatsInGaps) {
     int32_t fast;
     std::vector<int> zeros;
   };
-  const Case cases[] = {{0, {18, 24, 30, 36, 42, 48, 54, 60, 66, 72, 78, 84, 90, 96}}, {1, {66, 72, 78, 84, 90, 96}}};
+  const Case cases[] = {{0, {18, 24, 30, 36, 42, 48, 54, 60, 66, 72, 78, 84, 90, 96}},
+                        {1, {66, 72, 78, 84, 90, 96}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fast);
     ClearKeyArrays();
@@ -38,7 +39,8 @@ TEST_F(KeyArrays, HeldKeyPulsesFourFramesAndRepeatsInGaps) {
       Frame(true, c.fast);
       EXPECT_EQ(KeyHeldFrames[kKey], frame);
       if (KeyPressPulse[kKey]) pulses.push_back(frame);
-      if (!KeyRepeatState[kKey]) zeros.push_back(frame);
+      if (!KeyRepeatState[kKey])
+        zeros.push_back(frame);
       else
         EXPECT_EQ(KeyRepeatState[kKey], frame);
     }

@@ -54,8 +54,8 @@ class WindowsGuiInput : public ::testing::Test {
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = "ZelvarInputTestWindow";
     RegisterClassA(&windowClass);
-    window = CreateWindowA("ZelvarInputTestWindow", title.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 320,
-                           240, nullptr, nullptr, windowClass.hInstance, nullptr);
+    window = CreateWindowA("ZelvarInputTestWindow", title.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40,
+                           320, 240, nullptr, nullptr, windowClass.hInstance, nullptr);
     ASSERT_NE(window, nullptr);
     MainWindow = window;
     ShowWindow(window, SW_SHOW);
@@ -79,8 +79,9 @@ TEST_F(WindowsGuiInput, KeyboardDeviceSeesAnXPressAndPauseAt197) {
   ASSERT_EQ(CreateKeyboard(), 1);
   EXPECT_TRUE(driver_double::ErrorBoxes.empty());
   // Keys are held for 300 ms: shorter presses can fall between two reads.
-  ASSERT_TRUE(StartXdotool("search --sync --limit 1 --name " + title +
-                           " windowfocus --sync keydown a sleep 0.3 keyup a sleep 0.2 keydown Pause sleep 0.3 keyup Pause"));
+  ASSERT_TRUE(StartXdotool(
+      "search --sync --limit 1 --name " + title +
+      " windowfocus --sync keydown a sleep 0.3 keyup a sleep 0.2 keydown Pause sleep 0.3 keyup Pause"));
   uint32_t mostA = 0, mostPause = 0;
   bool releasedA = false, releasedPause = false;
   for (int i = 0; i < 1500 && !(releasedA && releasedPause); i++) {
