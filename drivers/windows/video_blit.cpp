@@ -9,27 +9,6 @@
 #include "drivers/windows/frontend.h"
 #include "drivers/windows/video.h"
 
-// PLACEHOLDER(main window): a stand-in until the main window's own definition exists (weak,
-// in the file that calls it, so that definition replaces it): the client origin on the
-// screen and the picture size from the scale factors.
-__attribute__((weak)) int32_t GetBlitDestRect(RECT* rect) {
-  if (!MainWindow) return 0;
-  POINT origin = {0, 0};
-  if (!ClientToScreen(MainWindow, &origin)) return 0;
-  rect->left = origin.x;
-  rect->top = origin.y;
-  if (IsMaximized) {
-    RECT client;
-    GetClientRect(MainWindow, &client);
-    rect->right = origin.x + client.right;
-    rect->bottom = origin.y + client.bottom;
-  } else {
-    rect->right = origin.x + static_cast<LONG>(DrawnWidth() * WindowScaleX);
-    rect->bottom = origin.y + static_cast<LONG>(DrawnLineCount * WindowScaleY);
-  }
-  return 1;
-}
-
 namespace {
 
 // A locked surface and the area it really has.

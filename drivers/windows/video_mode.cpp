@@ -14,12 +14,6 @@
 extern int32_t DisplayModeSet;
 extern DDCAPS DriverCaps;
 
-// PLACEHOLDER(main window): stand-ins until the main window's own definitions exist. Weak,
-// and in the file that calls them (the only form of weak definition the PE linker resolves),
-// so the main window's definitions replace them without an edit here.
-__attribute__((weak)) void SetWindowStyleForMode(int32_t) {}
-__attribute__((weak)) int32_t PlaceMainWindow() { return 1; }
-
 namespace {
 
 // Off-screen surface of factor * 256 by factor * 240 pixels in the screen's format; in system

@@ -169,8 +169,9 @@ TEST_F(VideoWindowed, ClippedSidesShow240Columns) {
   ExpectColour(0, 50, kStripeColours[2]);    // source column 8
   ExpectColour(239, 50, kStripeColours[3]);  // source column 247
   ExpectColour(100, 50, kStripeColours[108 / 32]);
-  const uint8_t black[3] = {0, 0, 0};
-  ExpectColour(248, 50, black);  // beyond the 240 columns: the window's own background
+  RECT picture;
+  ASSERT_EQ(GetBlitDestRect(&picture), 1);
+  EXPECT_EQ(picture.right - picture.left, 240);
 }
 
 TEST_F(VideoWindowed, ModeChangesKeepTheColours) {
@@ -190,6 +191,21 @@ TEST_F(VideoWindowed, ModeChangesKeepTheColours) {
   EXPECT_EQ(driver_double::ErrorBoxes[0], "DirectDraw: Error setting display mode.");
   BlitAndShow(frame);
   for (int i = 0; i < 8; i++) ExpectColour(i * 32 + 16, 100, kStripeColours[i]);
+}
+
+TEST_F(VideoWindowed, VerticalBlankWaitsReturnAndDraw) {
+  ASSERT_EQ(SetVideoMode(0), 1);
+  SetStripePalette();
+  const std::vector<uint8_t> frame = StripeFrame();
+  for (int32_t sync : {SYNC_WAIT_VBLANK, SYNC_LAZY_WAIT}) {
+    WindowedSync = sync;
+    for (int32_t flags : {0, RUN_TURBO}) {
+      RunFlags = flags;
+      BlitAndShow(frame);
+      ExpectColour(3 * 32 + 16, 60, kStripeColours[3]);
+    }
+  }
+  RunFlags = 0;
 }
 
 TEST_F(VideoWindowed, SecondProcessReadsTheColorPalette) {
