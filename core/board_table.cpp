@@ -12,6 +12,7 @@
 #include "core/ines.h"
 #include "core/machine.h"
 #include "core/state_var.h"
+#include "core/vs_system.h"
 
 // New-style boards by iNES number, searched in order.
 const InesBoardEntry InesBoardTable[] = {
@@ -87,9 +88,7 @@ const char* const kChrBankTags[8] = {"CBL0", "CBL1", "CBL2", "CBL3", "CBL4", "CB
 bool HasFourScreenBit() { return (InesHeaderBytes.flags6 & 8) != 0; }
 bool IsVsGame() { return CurrentGame != nullptr && CurrentGame->type == GAME_VSUNI; }
 
-void AddVsState() {
-  // PLACEHOLDER(VS UniSystem): the VS state table is added here once the VS module has one.
-}
+void AddVsState() { AddExState(VsStateTable, StateSubTable, 0, nullptr); }
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "core/md5.h"
 #include "core/shared_memory.h"
 #include "core/state_var.h"
+#include "core/vs_system.h"
 #include "cpu/cpu.h"
 
 InesHeader InesHeaderBytes = {};
@@ -214,8 +215,9 @@ int InesLoad(const char* fileName, GameStream* stream, int guessPal) {
   }
 
   ApplyGameDatabases();
-  // PLACEHOLDER(VS UniSystem): VsIdentifyGame with the VS key (MD5 bytes 0-7) goes here once
-  // the VS module offers it; it may change the mapper number and mirroring.
+  // The arcade boards are told apart by MD5 only; a match replaces mapper and mirroring.
+  uint64_t vsKey = KeyFromBytes(InesCartridge.md5);
+  VsIdentifyGame(uint32_t(vsKey), uint32_t(vsKey >> 32), &InesMapperNumber, &InesMirroring);
 
   if (InesChrRomSize8k > 0) RegisterChrChip(0, InesChrRom, uint32_t(InesChrRomSize8k) * kChrUnit, 0);
   SetUpMirroring();

@@ -6,6 +6,7 @@
 #include "core/machine.h"
 #include "core/ppu.h"
 #include "core/state_var.h"
+#include "core/vs_system.h"
 #include "cpu/cpu.h"
 
 int32_t PortDeviceType[2];
@@ -62,14 +63,14 @@ void WriteJoyStrobe(uint32_t, uint8_t value) {
 // open-bus bits.
 uint8_t ReadVsPort0(uint32_t) {
   uint8_t v = PortDevice[0]->read ? (PortDevice[0]->read(0) & 1) : 0;
-  // PLACEHOLDER(vs unisystem): DIP switch bits 0-1 on bits 3-4 and the coin on bit 2 join
-  // when the VS hardware exists.
+  v |= uint8_t((VsDipSwitches & 3) << 3);
+  if (VsCoinCounter) v |= 4;
   return v;
 }
 
 uint8_t ReadVsPort1(uint32_t) {
   uint8_t v = PortDevice[1]->read ? (PortDevice[1]->read(1) & 1) : 0;
-  // PLACEHOLDER(vs unisystem): DIP switch bits 2-7 on bits 2-7.
+  v |= uint8_t(VsDipSwitches & 0xFC);
   return v;
 }
 

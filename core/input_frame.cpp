@@ -9,6 +9,7 @@
 #include "core/machine.h"
 #include "core/movie.h"
 #include "core/save_state.h"
+#include "core/vs_system.h"
 
 int32_t BotInputEnabled;
 int32_t BotInputIndex;
@@ -109,9 +110,11 @@ void ReadControllers() {
     }
     if (ExpansionDevice && ExpansionDevice->update) ExpansionDevice->update(ExpansionData, ExpansionDrawFlag);
   }
-  // PLACEHOLDER(vs unisystem): the coin counter counts down here, and the VS pad swap runs
-  // after the movie hook.
+  bool vsGame = CurrentGame && CurrentGame->type == GAME_VSUNI;
+  if (vsGame) VsCountDownCoin();
   // PLACEHOLDER(netplay): the server's pad bytes replace JoypadBytes here.
   // PLACEHOLDER(movies): the movie records or replaces JoypadBytes here (told whether
   // BotInputEnabled is set).
+  // After the movie: movies and netplay carry the pads as the players pressed them.
+  if (vsGame) VsSwapPads(&JoypadBytes[0], &JoypadBytes[1]);
 }

@@ -16,6 +16,7 @@
 #include "core/png.h"
 #include "core/save_state.h"
 #include "core/shared_memory.h"
+#include "core/vs_system.h"
 
 uint8_t* XBuf = nullptr;
 uint8_t* FrameBackBuffer = nullptr;
@@ -83,7 +84,7 @@ int32_t PutFrame() {
     }
     // Before the overlays, so the PNG shows only the game's picture.
     TakeRequestedScreenshot();
-    // PLACEHOLDER(VS UniSystem): the VS overlay of VS games is drawn here.
+    if (CurrentGame && CurrentGame->type == GAME_VSUNI) VsDrawDipSwitches(XBuf);
     DrawStateSlotDisplay(XBuf);
     // PLACEHOLDER(movies): DrawMovieOverlay(XBuf) (frame counter, movie slots) goes here.
     DrawAdjustBar(XBuf);
