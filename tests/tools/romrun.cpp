@@ -1,6 +1,7 @@
 // romrun: runs a ROM headless through the core and prints what a test needs.
 //   romrun [--frames N] [--until-status] [--result-f8] [--reset-on-81] [--hash] [--png FILE]
-//          [--bench] [--nestest] FILE
+//          [--bench] [--nestest] [--load-state STATE] [--save-state STATE] FILE
+// --load-state loads STATE right after the game; --save-state saves one after the frames.
 // Exit 0 when the ROM ran (and passed, when a verdict was asked for), 1 when it failed,
 // 2 when the file did not load (the core's message on stderr).
 #include <chrono>
@@ -11,6 +12,8 @@
 #include <string>
 
 #include "core/cpu_memory.h"
+#include "core/file_paths.h"
+#include "core/save_state.h"
 #include "png_writer.h"
 #include "support/driver_double.h"
 #include "support/rom_harness.h"
@@ -26,13 +29,16 @@ struct Options {
   std::string png;
   bool bench = false;
   bool nestest = false;
+  std::string loadState;
+  std::string saveState;
   std::string file;
 };
 
 int Usage() {
   std::fprintf(stderr,
                "usage: romrun [--frames N] [--until-status] [--result-f8] [--reset-on-81] "
-               "[--hash] [--png FILE] [--bench] [--nestest] FILE\n");
+               "[--hash] [--png FILE] [--bench] [--nestest] [--load-state STATE] "
+               "[--save-state STATE] FILE\n");
   return 2;
 }
 
@@ -79,6 +85,10 @@ int main(int argc, char** argv) {
       o.bench = true;
     } else if (!std::strcmp(a, "--nestest")) {
       o.nestest = true;
+    } else if (!std::strcmp(a, "--load-state") && i + 1 < argc) {
+      o.loadState = argv[++i];
+    } else if (!std::strcmp(a, "--save-state") && i + 1 < argc) {
+      o.saveState = argv[++i];
     } else if (a[0] == '-' || !o.file.empty()) {
       return Usage();
     } else {
@@ -94,6 +104,13 @@ int main(int argc, char** argv) {
   if (rom_harness::Load(o.file) == nullptr) {
     for (const std::string& s : driver_double::LogMessages) std::fputs(s.c_str(), stderr);
     for (const std::string& s : driver_double::ErrorBoxes) std::fprintf(stderr, "%s\n", s.c_str());
+    return 2;
+  }
+  // Loading a state keeps a backup of the machine in the base directory: use a private one.
+  if (!o.loadState.empty() || !o.saveState.empty()) SetBaseDir(driver_double::BaseDir().c_str());
+  if (!o.loadState.empty() && !LoadStateSlot(o.loadState.c_str())) {
+    FlushLog(stderr);
+    std::fprintf(stderr, "romrun: cannot load the state %s\n", o.loadState.c_str());
     return 2;
   }
   FlushLog(stdout);
@@ -131,6 +148,10 @@ int main(int argc, char** argv) {
     if (o.bench) std::printf("fps: %.1f\n", seconds > 0 ? frames / seconds : 0.0);
   }
 
+  if (!o.saveState.empty() && !SaveStateSlot(o.saveState.c_str())) {
+    std::fprintf(stderr, "romrun: cannot save the state %s\n", o.saveState.c_str());
+    exitCode = 1;
+  }
   if (o.resultF8) {
     unsigned result = rom_harness::ResultF8();
     std::printf("result: %u\n", result);
