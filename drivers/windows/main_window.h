@@ -32,8 +32,10 @@ void DestroyMainWindow();
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Loads the game and keeps it in LoadedGame; settings, menus and window follow it. 1 when the
-// game loaded.
+// game loaded. OpenGame lets the file name decide PAL ("(E)" and the like); OpenGameFile
+// with guessPalFromName 0 keeps the PAL setting as it is (a "-pal" switch for its game).
 int32_t OpenGame(const char* path);
+int32_t OpenGameFile(const char* path, int32_t guessPalFromName);
 // The game open dialog; initialDir null: "gfsdir", which the chosen directory then replaces.
 void ChooseGameFile(HWND owner, const char* initialDir);
 // Silences the sound and opens the game dialog (nothing calls it).

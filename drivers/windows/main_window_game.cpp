@@ -8,8 +8,10 @@
 #include "drivers/windows/pacing.h"
 #include "drivers/windows/video.h"
 
-int32_t OpenGame(const char* path) {
-  LoadedGame = LoadGame(path, 1);
+int32_t OpenGame(const char* path) { return OpenGameFile(path, 1); }
+
+int32_t OpenGameFile(const char* path, int32_t guessPalFromName) {
+  LoadedGame = LoadGame(path, guessPalFromName);
   if (LoadedGame) {
     // The game may run as PAL whatever the setting said (its name or header decides).
     PalSetting = GetScanlineRange(nullptr, nullptr);

@@ -5,6 +5,7 @@
 #include <mmsystem.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "core/driver.h"
 #include "core/machine.h"
@@ -45,6 +46,15 @@ void HandSettingsToCore() {
   RefreshDrawnLines();
   ApplyThreadPriority();
   if (EmuOptions & EOPT_CUSTOM_PALETTE) SetCustomPalette(CustomPaletteSetting);
+}
+
+// A "-pal" switch with its value names the PAL setting for the game on the same command
+// line: that game's file name must not overrule it (names with "(E)" and the like otherwise
+// choose PAL themselves).
+int32_t PalSwitchGiven(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc - 1; i++)
+    if (std::strcmp(argv[i], "-pal") == 0) return 1;
+  return 0;
 }
 
 void Shutdown(int32_t writeConfig) {
@@ -88,7 +98,7 @@ int main(int argc, char** argv) {
   InstallFrameUpdateHooks();
 
   if (game)
-    OpenGame(game);
+    OpenGameFile(game, !PalSwitchGiven(argc, argv));
   else if (EmuOptions & EOPT_OPEN_DIALOG_AT_START)
     ChooseGameFile(MainWindow, nullptr);
 

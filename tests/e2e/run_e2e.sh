@@ -2,7 +2,7 @@
 # End-to-end run under Wine and Xvfb. Proves the kit on the probe's test window (xdotool
 # keys, posted menu commands, window text, client size, the two shared-memory blocks), then
 # starts the program itself in a temporary base directory with a prepared configuration
-# file and a command line, drives it and checks what it wrote.
+# file and several command lines, drives it and checks what it showed and wrote.
 #   run_e2e.sh ZELVAR.EXE ZELVAR_PROBE.EXE FIXTURE.NES
 set -u
 exe="$1" probe="$2" rom="$3"
@@ -62,39 +62,112 @@ check_eq "zelv.XBuf read" "07 0e 15" "${answers[6]:-}"
 wait "$window_pid" 2>/dev/null
 window_pid=""
 
-# 2. The program: a base directory with a configuration file, then a command line.
+# 2. The program itself, in a base directory of its own, each start bounded by a watchdog.
 base="$work/base"
 mkdir -p "$base"
 cp "$exe" "$base/zelvar.exe"
 cp "$rom" "$base/game.nes"
-{
-  printf '%s' "$(record_hex soundvolume 4d000000)"                      # 77
-  printf '%s' "$(record_hex '"vgamode"' 63000000)"                      # 99: out of range
-  printf '%s' "$(record_hex goptions 00000000)"                         # exit without a question
-} | xxd -r -p >"$base/zelv98.cfg" 2>/dev/null || {
-  # Without xxd: the same bytes through printf escapes.
-  printf 'soundvolume\0\4\0\0\0\x4d\0\0\0"vgamode"\0\4\0\0\0\x63\0\0\0goptions\0\4\0\0\0\0\0\0\0' >"$base/zelv98.cfg"
+printf 'This is not a game.\n' >"$base/notagame.nes"
+hex_to_file() { printf "$(printf '%s' "$1" | sed 's/../\\x&/g')" >"$2"; }
+config_has() {  # what, record hex
+  case "$(hex_of "$base/zelv98.cfg")" in *"$2"*) echo "ok: $1" ;; *) fail "$1: record $2 missing from zelv98.cfg" ;; esac
 }
-(cd "$base" && exec "$wine_run" ./zelvar.exe -pal 1 -no8lim 1 game.nes) >"$work/program.log" 2>&1 &
-program_pid=$!
-check_eq "message log window shown" "found" "$(probe wait "Message Log" 30)"
-log_text="$(probe ctext "Message Log" 100 | head -n 1)"
-check_eq "game named in the log" "Game named on the command line: game.nes" "$log_text"
-probe command "Message Log" 1 >/dev/null
-for _ in $(seq 1 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.2; done
-if kill -0 "$program_pid" 2>/dev/null; then fail "program still running after its window closed"; fi
-wait "$program_pid" 2>/dev/null
-program_pid=""
+start_program() {
+  (cd "$base" && exec timeout 60 "$wine_run" ./zelvar.exe "$@") >"$work/program.log" 2>&1 &
+  program_pid=$!
+}
+stop_program() {  # what: closes the main window and expects a normal exit
+  probe close "class:ZELVAR" >/dev/null
+  local rc=0
+  for _ in $(seq 1 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.2; done
+  if kill -0 "$program_pid" 2>/dev/null; then fail "$1: still running after its window closed"; fi
+  wait "$program_pid" 2>/dev/null || rc=$?
+  program_pid=""
+  check_eq "$1: exit code" "0" "$rc"
+}
+frame_rate() {  # frames per second of the fixture's counter at RAM 0x12 over 3 s
+  local -a r
+  mapfile -t r < <(probe ram 18 2 sleep 3000 ram 18 2)
+  local a=(${r[0]:-0 0}) b=(${r[2]:-0 0})
+  echo $(( ( (0x${b[1]}${b[0]} - 0x${a[1]}${a[0]} + 65536) % 65536 ) * 10 / 3 ))  # tenths
+}
 
-config="$(hex_of "$base/zelv98.cfg")"
-for want in "$(record_hex '"palyo"' 01000000)" "$(record_hex soundvolume 4d000000)" \
-            "$(record_hex '"vgamode"' 00000000)" "$(record_hex '"eoptions"' 09400000)"; do
-  case "$config" in *"$want"*) echo "ok: record $want" ;; *) fail "record $want missing from zelv98.cfg" ;; esac
-done
+# 2a. No game, "fs" 1 and sound off in the file: a windowed, empty window and no dialog.
+{
+  record_hex soundvolume 4d000000            # 77
+  record_hex '"vgamode"' 63000000            # 99: out of range
+  record_hex goptions 00000000               # exit without a question
+  record_hex '"fs"' 01000000
+  record_hex '"sound"' 00000000              # the null device's clock is too fast to pace by
+} >"$work/config.hex"
+hex_to_file "$(tr -d '\n' <"$work/config.hex")" "$base/zelv98.cfg"
+start_program
+check_eq "window shown" "found" "$(probe wait "class:ZELVAR" 30)"
+mapfile -t answers < <(probe text "class:ZELVAR" size "class:ZELVAR" gone "Zelvar Error" 1 gone "class:#32770" 1)
+check_eq "window title" "Zelvar" "${answers[0]:-}"
+check_eq "windowed client size" "256 224" "${answers[1]:-}"
+check_eq "no error box" "gone" "${answers[2]:-}"
+check_eq "no dialog" "gone" "${answers[3]:-}"
+stop_program "empty window"
+config_has "full screen off without a game" "$(record_hex '"fs"' 00000000)"
+config_has "volume kept" "$(record_hex soundvolume 4d000000)"
+config_has "video mode validated" "$(record_hex '"vgamode"' 00000000)"
 for dir in cheats movie sav zls snaps; do
   [ -d "$base/$dir" ] && echo "ok: $dir created" || fail "$dir not created"
 done
 [ -e "$base/zelv98.cfg.tmp" ] && fail "temporary configuration file left behind"
+
+# 2b. The fixture ROM with sound off: its pattern in the palette's colours, 60 frames a
+# second, and a held key's bit in the pads byte.
+start_program game.nes
+check_eq "game window shown" "found" "$(probe wait "class:ZELVAR" 30)"
+mapfile -t answers < <(probe size "class:ZELVAR" sleep 1000 pixels "class:ZELVAR" 100 256 xbuf 0 61440 \
+  block zelv.ColorPalette 0 1024)
+check_eq "game client size" "256 224" "${answers[0]:-}"
+shown="$(printf '%s\n' ${answers[2]:-} | sort -u)"
+palette=(${answers[4]:-})
+expected="$(for i in $(printf '%s\n' ${answers[3]:-} | sort -u); do
+  n=$((0x$i * 4)); echo "${palette[$n]:-}${palette[$((n + 1))]:-}${palette[$((n + 2))]:-}"; done | sort -u)"
+stray="$(comm -23 <(echo "$shown") <(echo "$expected") | tr '\n' ' ')"
+check_eq "picture colours are the palette's colours of the frame's indices" "" "$stray"
+[ "$(echo $shown | wc -w)" -ge 2 ] && echo "ok: the pattern shows ($(echo $shown))" || fail "picture has one colour: $shown"
+rate="$(frame_rate)"
+if [ "$rate" -ge 571 ] && [ "$rate" -le 631 ]; then echo "ok: $rate tenths of frames per second"; else
+  fail "frame rate $rate tenths per second, expected 601 +- 5 %"; fi
+wid="$(xdotool search --limit 1 --name '^Zelvar$' 2>/dev/null | head -n 1)"
+[ -n "$wid" ] && { xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid" >/dev/null 2>&1; }
+sleep 0.3
+xdotool keydown Right
+sleep 0.4
+pad="$(probe ram 16 1)"
+xdotool keyup Right
+check_eq "held Right arrow in pad 1's byte" "01" "$(printf '%02x' $((0x${pad:-0} & 0x01)))"
+stop_program "game"
+
+# 2c. -nothrottle 1 with sound off runs far faster than the console.
+start_program -nothrottle 1 game.nes
+check_eq "unthrottled window shown" "found" "$(probe wait "class:ZELVAR" 30)"
+rate="$(frame_rate)"
+if [ "$rate" -ge 1500 ]; then echo "ok: unthrottled $rate tenths per second"; else
+  fail "unthrottled frame rate only $rate tenths per second"; fi
+stop_program "unthrottled"
+
+# 2d. Switches win over the file and are kept: -pal 1 leaves "palyo" 1.
+start_program -pal 1 -no8lim 1 -nothrottle 0 game.nes
+check_eq "PAL window shown" "found" "$(probe wait "class:ZELVAR" 30)"
+check_eq "PAL client size (240 lines)" "256 240" "$(probe size "class:ZELVAR")"
+stop_program "PAL"
+config_has "palyo 1 kept" "$(record_hex '"palyo"' 01000000)"
+config_has "eoptions from the switches" "$(record_hex '"eoptions"' 09400000)"
+
+# 2e. A file that is not a game: the core's error in the error box, and the program runs on.
+start_program notagame.nes
+check_eq "error box shown" "found" "$(probe wait "Zelvar Error" 30)"
+check_eq "the core's error" "An error occurred while loading the file." "$(probe ctext "Zelvar Error" 65535)"
+mapfile -t answers < <(probe command "Zelvar Error" 1 gone "Zelvar Error" 10 sleep 500 text "class:ZELVAR")
+check_eq "error box closed" "gone" "${answers[1]:-}"
+check_eq "program still running" "Zelvar" "${answers[3]:-}"
+stop_program "not a game"
 
 if [ "$failures" -ne 0 ]; then
   echo "--- program output"; cat "$work/program.log"

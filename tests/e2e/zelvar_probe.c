@@ -14,6 +14,8 @@
      gone WINDOW SECONDS     "gone" once the window no longer exists (exit 3 on timeout)
      ram OFFSET COUNT        bytes of "zelv.RAM" in hex
      xbuf OFFSET COUNT       bytes of "zelv.XBuf" in hex
+     block NAME OFFSET COUNT bytes of any shared-memory block in hex
+     pixels WINDOW Y COUNT   colours (rrggbb) of the first COUNT client pixels of row Y
      sleep MS
      testwindow SECONDS      shows the test window until closed or SECONDS passed
    WINDOW is an exact title, or "class:NAME". Exit 2 when a window or block is missing. */
@@ -188,6 +190,20 @@ int main(int argc, char** argv) {
     } else if (strcmp(command, "ram") == 0 || strcmp(command, "xbuf") == 0) {
       rc = DumpBlock(command[0] == 'r' ? "zelv.RAM" : "zelv.XBuf", (unsigned)atoi(a), (unsigned)atoi(b));
       i += 3;
+    } else if (strcmp(command, "block") == 0) {
+      rc = DumpBlock(a, (unsigned)atoi(b), (unsigned)atoi(i + 3 < argc ? argv[i + 3] : "0"));
+      i += 4;
+    } else if (strcmp(command, "pixels") == 0) {
+      HWND window = NeedWindow(a);
+      HDC dc = GetDC(window);
+      int count = atoi(i + 3 < argc ? argv[i + 3] : "0"), x;
+      for (x = 0; x < count; x++) {
+        COLORREF colour = GetPixel(dc, x, atoi(b));
+        printf(x ? " %02x%02x%02x" : "%02x%02x%02x", GetRValue(colour), GetGValue(colour), GetBValue(colour));
+      }
+      printf("\n");
+      ReleaseDC(window, dc);
+      i += 4;
     } else if (strcmp(command, "sleep") == 0) {
       Sleep((DWORD)atoi(a));
       printf("slept\n");
