@@ -55,7 +55,8 @@ void ListBreakpoints(BreakpointListFn fn) {
   for (Breakpoint* b = BreakpointList.head; b; b = b->next) fn(b->flags, b->start, b->end, b->callback);
 }
 
-int32_t ModifyBreakpoint(int32_t n, int32_t flags, uint32_t start, uint32_t end, BreakpointCallback callback) {
+int32_t ModifyBreakpoint(int32_t n, int32_t flags, uint32_t start, uint32_t end,
+                         BreakpointCallback callback) {
   Breakpoint* b = FindBreakpoint(n);
   if (!b) return 0;
   b->flags = flags;
@@ -65,7 +66,8 @@ int32_t ModifyBreakpoint(int32_t n, int32_t flags, uint32_t start, uint32_t end,
   return 1;
 }
 
-int32_t GetBreakpoint(int32_t n, int32_t* flags, uint32_t* start, uint32_t* end, BreakpointCallback* callback) {
+int32_t GetBreakpoint(int32_t n, int32_t* flags, uint32_t* start, uint32_t* end,
+                      BreakpointCallback* callback) {
   Breakpoint* b = FindBreakpoint(n);
   if (!b) return 0;
   if (flags) *flags = b->flags;

@@ -47,7 +47,8 @@ void ListBreakpoints(BreakpointListFn fn);
 // Overwrites breakpoint n's fields (hooks unchanged); 1, or 0 past the end.
 int32_t ModifyBreakpoint(int32_t n, int32_t flags, uint32_t start, uint32_t end, BreakpointCallback callback);
 // Reads breakpoint n's fields through the non-null pointers; 1, or 0 past the end.
-int32_t GetBreakpoint(int32_t n, int32_t* flags, uint32_t* start, uint32_t* end, BreakpointCallback* callback);
+int32_t GetBreakpoint(int32_t n, int32_t* flags, uint32_t* start, uint32_t* end,
+                      BreakpointCallback* callback);
 // Installs hook (NULL removes it) as the processor's instruction hook, keeping the two
 // breakpoint hooks while any breakpoint exists.
 void SetInstructionHook(DebuggerInstructionFn hook);

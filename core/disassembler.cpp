@@ -37,17 +37,23 @@ struct MnemonicRow {
 };
 
 // The "ADC group" of eight modes shared by the accumulator instructions.
-#define ALU_GROUP(imm, zp, zpx, abs, absx, absy, indx, indy)                                     \
-  {Op(imm, ModeImmediate), Op(zp, ModeZeroPage), Op(zpx, ModeZeroPageX), Op(abs, ModeAbsolute), \
-   Op(absx, ModeAbsoluteX), Op(absy, ModeAbsoluteY), Op(indx, ModeIndirectX),                    \
-   Op(indy, ModeIndirectY), kEnd}
-#define SHIFT_GROUP(acc, zp, zpx, abs, absx)                                                     \
-  {Op(acc, ModeImplied), Op(zp, ModeZeroPage), Op(zpx, ModeZeroPageX), Op(abs, ModeAbsolute),   \
-   Op(absx, ModeAbsoluteX), kEnd}
-#define IMPLIED(opcode) {Op(opcode, ModeImplied), kEnd}
-#define BRANCH(opcode) {Op(opcode, ModeRelative), kEnd}
+#define ALU_GROUP(imm, zp, zpx, abs, absx, absy, indx, indy)                                                \
+  {                                                                                                         \
+    Op(imm, ModeImmediate), Op(zp, ModeZeroPage), Op(zpx, ModeZeroPageX), Op(abs, ModeAbsolute),            \
+        Op(absx, ModeAbsoluteX), Op(absy, ModeAbsoluteY), Op(indx, ModeIndirectX), Op(indy, ModeIndirectY), \
+        kEnd                                                                                                \
+  }
+#define SHIFT_GROUP(acc, zp, zpx, abs, absx)                                                   \
+  {                                                                                            \
+    Op(acc, ModeImplied), Op(zp, ModeZeroPage), Op(zpx, ModeZeroPageX), Op(abs, ModeAbsolute), \
+        Op(absx, ModeAbsoluteX), kEnd                                                          \
+  }
+#define IMPLIED(opcode) \
+  { Op(opcode, ModeImplied), kEnd }
+#define BRANCH(opcode) \
+  { Op(opcode, ModeRelative), kEnd }
 
-// Only EB among the undocumented opcodes is listed (games use it as SBC #); every other one
+// Only EB among the undocumented opcodes is listed (it acts exactly as SBC #); every other one
 // shows as a data byte.
 const MnemonicRow MnemonicTable[] = {
     {"BRK", 0, IMPLIED(0x00)},
@@ -78,10 +84,14 @@ const MnemonicRow MnemonicTable[] = {
     {"SEI", 0, IMPLIED(0x78)},
     {"NOP", 0, IMPLIED(0xEA)},
     {"ASL", 1, SHIFT_GROUP(0x0A, 0x06, 0x16, 0x0E, 0x1E)},
-    {"DEC", 3,
-     {Op(0xC6, ModeZeroPage), Op(0xD6, ModeZeroPageX), Op(0xCE, ModeAbsolute), Op(0xDE, ModeAbsoluteX), kEnd}},
-    {"INC", 3,
-     {Op(0xE6, ModeZeroPage), Op(0xF6, ModeZeroPageX), Op(0xEE, ModeAbsolute), Op(0xFE, ModeAbsoluteX), kEnd}},
+    {"DEC",
+     3,
+     {Op(0xC6, ModeZeroPage), Op(0xD6, ModeZeroPageX), Op(0xCE, ModeAbsolute), Op(0xDE, ModeAbsoluteX),
+      kEnd}},
+    {"INC",
+     3,
+     {Op(0xE6, ModeZeroPage), Op(0xF6, ModeZeroPageX), Op(0xEE, ModeAbsolute), Op(0xFE, ModeAbsoluteX),
+      kEnd}},
     {"LSR", 3, SHIFT_GROUP(0x4A, 0x46, 0x56, 0x4E, 0x5E)},
     {"ROL", 3, SHIFT_GROUP(0x2A, 0x26, 0x36, 0x2E, 0x3E)},
     {"ROR", 3, SHIFT_GROUP(0x6A, 0x66, 0x76, 0x6E, 0x7E)},
@@ -93,18 +103,22 @@ const MnemonicRow MnemonicTable[] = {
     {"CPY", 1, {Op(0xC0, ModeImmediate), Op(0xC4, ModeZeroPage), Op(0xCC, ModeAbsolute), kEnd}},
     {"EOR", 1, ALU_GROUP(0x49, 0x45, 0x55, 0x4D, 0x5D, 0x59, 0x41, 0x51)},
     {"LDA", 1, ALU_GROUP(0xA9, 0xA5, 0xB5, 0xAD, 0xBD, 0xB9, 0xA1, 0xB1)},
-    {"LDX", 1,
+    {"LDX",
+     1,
      {Op(0xA2, ModeImmediate), Op(0xA6, ModeZeroPage), Op(0xB6, ModeZeroPageY), Op(0xAE, ModeAbsolute),
       Op(0xBE, ModeAbsoluteY), kEnd}},
-    {"LDY", 1,
+    {"LDY",
+     1,
      {Op(0xA0, ModeImmediate), Op(0xA4, ModeZeroPage), Op(0xB4, ModeZeroPageX), Op(0xAC, ModeAbsolute),
       Op(0xBC, ModeAbsoluteX), kEnd}},
     {"ORA", 1, ALU_GROUP(0x09, 0x05, 0x15, 0x0D, 0x1D, 0x19, 0x01, 0x11)},
-    {"SBC", 1,
+    {"SBC",
+     1,
      {Op(0xEB, ModeImmediate), Op(0xE9, ModeImmediate), Op(0xE5, ModeZeroPage), Op(0xF5, ModeZeroPageX),
       Op(0xED, ModeAbsolute), Op(0xFD, ModeAbsoluteX), Op(0xF9, ModeAbsoluteY), Op(0xE1, ModeIndirectX),
       Op(0xF1, ModeIndirectY), kEnd}},
-    {"STA", 2,
+    {"STA",
+     2,
      {Op(0x85, ModeZeroPage), Op(0x95, ModeZeroPageX), Op(0x8D, ModeAbsolute), Op(0x9D, ModeAbsoluteX),
       Op(0x99, ModeAbsoluteY), Op(0x81, ModeIndirectX), Op(0x91, ModeIndirectY), kEnd}},
     {"STX", 2, {Op(0x86, ModeZeroPage), Op(0x96, ModeZeroPageY), Op(0x8E, ModeAbsolute), kEnd}},
@@ -126,8 +140,8 @@ static_assert(sizeof MnemonicTable / sizeof MnemonicTable[0] == 56);
 #undef BRANCH
 
 const char* const OperandFormats[] = {
-    "#$%02X", "$%04X", "$%02X", "$%02X,X", "$%02X,Y", "$%04X", "$%04X,X", "$%04X,Y", "($%04X)", "($%02X,X)",
-    "($%02X),Y", "",
+    "#$%02X",  "$%04X",   "$%02X",   "$%02X,X",   "$%02X,Y",   "$%04X",
+    "$%04X,X", "$%04X,Y", "($%04X)", "($%02X,X)", "($%02X),Y", "",
 };
 const uint8_t OperandSizes[] = {1, 1, 1, 1, 1, 2, 2, 2, 2, 1, 1, 0};
 
@@ -155,7 +169,8 @@ template <typename... Args>
 void Append(char* text, uint32_t* used, const char* format, Args... args) {
   if (*used >= kDisassemblyTextSize - 1) return;
   int n = std::snprintf(text + *used, kDisassemblyTextSize - *used, format, args...);
-  if (n > 0) *used = *used + uint32_t(n) < kDisassemblyTextSize ? *used + uint32_t(n) : kDisassemblyTextSize - 1;
+  if (n > 0)
+    *used = *used + uint32_t(n) < kDisassemblyTextSize ? *used + uint32_t(n) : kDisassemblyTextSize - 1;
 }
 
 }  // namespace

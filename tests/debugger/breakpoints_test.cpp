@@ -13,8 +13,8 @@ struct Hit {
   CpuState before;  // what the callback was given
   int32_t flags;
   uint32_t address;
-  uint8_t liveA;        // Cpu.A at the moment of the hit
-  uint8_t watched;      // the byte at WatchAddress at the moment of the hit
+  uint8_t liveA;    // Cpu.A at the moment of the hit
+  uint8_t watched;  // the byte at WatchAddress at the moment of the hit
   uint8_t ppuStatus;
   int32_t peekMode;
 };

@@ -3,12 +3,12 @@
 // 0x6000, and the real PPU status register at 0x2002.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "core/cpu_memory.h"
 #include "cpu/cpu.h"

@@ -1,9 +1,10 @@
 // The one-line disassembler: every addressing mode, the value shown for reading
 // instructions, wrapped effective addresses and the data-byte form of unlisted opcodes.
+#include "core/disassembler.h"
+
 #include <cstring>
 #include <string>
 
-#include "core/disassembler.h"
 #include "core/ppu.h"
 #include "debugger_harness.h"
 
@@ -33,7 +34,7 @@ void LoadData() {
 
 const DisasmCase kCases[] = {
     {0x8000, {0xA9, 0x05}, 0, 0, "A9 05    LDA #$05", 0x8002},
-    {0x8000, {0xEB, 0x10}, 0, 0, "EB 10    SBC #$10", 0x8002},  // the one undocumented opcode listed
+    {0x8000, {0xEB, 0x10}, 0, 0, "EB 10    SBC #$10", 0x8002},   // the one undocumented opcode listed
     {0x8000, {0xD0, 0xFE}, 0, 0, "D0 FE    BNE $8000", 0x8002},  // branch to itself
     {0x8000, {0x10, 0x10}, 0, 0, "10 10    BPL $8012", 0x8002},
     {0x8000, {0xA5, 0x10}, 0, 0, "A5 10    LDA $10    @ $0010 = $42", 0x8002},
@@ -56,14 +57,14 @@ const DisasmCase kCases[] = {
     {0x8000, {0x81, 0x0B}, 5, 0, "81 0B    STA ($0B,X)  @ $0342", 0x8002},
     {0x8000, {0xB1, 0x10}, 0, 3, "B1 10    LDA ($10),Y  @ $0345 = $66", 0x8002},
     {0x8000, {0x91, 0x10}, 0, 3, "91 10    STA ($10),Y  @ $0345", 0x8002},
-    {0x8000, {0xB1, 0xFF}, 0, 0, "B1 FF    LDA ($FF),Y  @ $0305 = $9A", 0x8002},  // pointer $FF/$00
+    {0x8000, {0xB1, 0xFF}, 0, 0, "B1 FF    LDA ($FF),Y  @ $0305 = $9A", 0x8002},     // pointer $FF/$00
     {0x8000, {0xB1, 0x20}, 0, 0x12, "B1 20    LDA ($20),Y  @ $0010 = $42", 0x8002},  // $FFFE + $12
     {0x8000, {0xEA}, 0, 0, "EA       NOP", 0x8001},
     {0x8000, {0x0A}, 0, 0, "0A       ASL", 0x8001},
     {0x8000, {0x68}, 0, 0, "68       PLA", 0x8001},
-    {0x8000, {0x02}, 0, 0, "02       .db $02", 0x8001},  // JAM
-    {0x8000, {0xA7, 0x10}, 0, 0, "A7       .db $A7", 0x8001},  // LAX zp
-    {0x8000, {0x1A}, 0, 0, "1A       .db $1A", 0x8001},  // undocumented NOP
+    {0x8000, {0x02}, 0, 0, "02       .db $02", 0x8001},              // JAM
+    {0x8000, {0xA7, 0x10}, 0, 0, "A7       .db $A7", 0x8001},        // LAX zp
+    {0x8000, {0x1A}, 0, 0, "1A       .db $1A", 0x8001},              // undocumented NOP
     {0x8000, {0x9F, 0x00, 0x03}, 0, 0, "9F       .db $9F", 0x8001},  // SHA abs,Y
     // At the top of the address space operands and the next address wrap to $0000.
     {0xFFFE, {0xA9, 0x07}, 0, 0, "A9 07    LDA #$07", 0x0000},
