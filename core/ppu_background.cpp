@@ -74,6 +74,14 @@ static inline void OutputTile(uint8_t* out) {
   for (int k = 0; k < 8; k++) out[k] = PaletteRam[(bits >> (4 * k)) & 0xF];
 }
 
+// Fetch steps 0 and 1 of a line fill the two-tile pipeline; from step 2 on, each step first
+// draws the tile that has reached the front of the shift registers.
+static inline void DrawFetchedTile(int step) {
+  if (step < 2) return;
+  OutputTile(LineOutput);
+  LineOutput += 8;
+}
+
 static inline uint32_t AttributeAt(const uint8_t* nt, uint32_t a) {
   uint8_t byte = nt[0x3C0 + ((a >> 2) & 7) + (((a >> 7) & 7) << 3)];
   return (byte >> ((a & 2) + ((a & 0x40) >> 4))) & 3;
@@ -101,10 +109,7 @@ static inline void PlainFetch(uint32_t& a, uint32_t base, uint32_t fy, uint8_t* 
 static void FetchPlain(int from, int to, uint32_t& a, uint32_t base, uint32_t fy,
                        uint8_t* const* pages) {
   for (int x = from; x < to; x++) {
-    if (x >= 2) {
-      OutputTile(LineOutput);
-      LineOutput += 8;
-    }
+    DrawFetchedTile(x);
     PlainFetch(a, base, fy, pages);
   }
 }
@@ -114,10 +119,7 @@ static void FetchPlain(int from, int to, uint32_t& a, uint32_t base, uint32_t fy
 static void FetchWithAddressHook(int from, int to, uint32_t& a, uint32_t base, uint32_t fy) {
   RenderNoRecurse = 1;
   for (int x = from; x < to; x++) {
-    if (x >= 2) {
-      OutputTile(LineOutput);
-      LineOutput += 8;
-    }
+    DrawFetchedTile(x);
     uint32_t tile = NametablePages[(a >> 10) & 3][a & 0x3FF];
     PpuAddressHook(0x2000 | (a & 0xFFF));
     uint32_t attribute = AttributeAt(NametablePages[(a >> 10) & 3], a);
@@ -140,10 +142,7 @@ static void FetchMmc5Split(int from, int to, uint32_t& a, uint32_t fy, bool ever
   if (r > 29) r -= 30;
   const uint8_t* patterns = Mmc5ChrData + ((Mmc5SplitPage & 0x3F & Mmc5ChrMask4k) << 12) + fy;
   for (int x = from; x < to; x++, left--) {
-    if (x >= 2) {
-      OutputTile(LineOutput);
-      LineOutput += 8;
-    }
+    DrawFetchedTile(x);
     bool split = everyStep || (left <= 0 ? rightSide : !rightSide);
     if (!split) {
       PlainFetch(a, (PpuControl & 0x10) ? 0x1000 : 0, fy, Mmc5BackgroundPages);
@@ -162,10 +161,7 @@ static void FetchMmc5Split(int from, int to, uint32_t& a, uint32_t fy, bool ever
 // MMC5 extended attributes: each ExRAM byte gives its tile a palette and a 4 KB CHR bank.
 static void FetchMmc5ExtendedAttributes(int from, int to, uint32_t& a, uint32_t fy) {
   for (int x = from; x < to; x++) {
-    if (x >= 2) {
-      OutputTile(LineOutput);
-      LineOutput += 8;
-    }
+    DrawFetchedTile(x);
     uint32_t tile = NametablePages[(a >> 10) & 3][a & 0x3FF];
     uint8_t ex = Mmc5ExRam[a & 0x3FF];
     const uint8_t* p = Mmc5ChrData + ((ex & 0x3F & Mmc5ChrMask4k) << 12) + tile * 16 + fy;
