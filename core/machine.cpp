@@ -49,22 +49,25 @@ uint32_t* BotInput = nullptr;
 
 // Board and file names from game files are printed: vsnprintf cuts an overlong text at
 // 2047 characters instead of running past the buffer.
-void PrintMessage(const char* format, ...) {
+__attribute__((format(printf, 2, 0))) static void FormatAndSend(void (*send)(const char*),
+                                                                const char* format, va_list args) {
   char text[2048];
+  std::vsnprintf(text, sizeof text, format, args);
+  send(text);
+}
+
+void PrintMessage(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  FormatAndSend(ZELVD_LogMessage, format, args);
   va_end(args);
-  ZELVD_LogMessage(text);
 }
 
 void PrintError(const char* format, ...) {
-  char text[2048];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  FormatAndSend(ZELVD_ShowErrorBox, format, args);
   va_end(args);
-  ZELVD_ShowErrorBox(text);
 }
 
 // ---- Start and shutdown --------------------------------------------------------------------
