@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "core/helpers.h"
+
 namespace {
 
 inline uint32_t Rotl(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
@@ -24,10 +26,7 @@ const int kShift[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 
 
 void Compress(uint32_t state[4], const uint8_t block[64]) {
   uint32_t m[16];
-  for (int i = 0; i < 16; i++) {
-    m[i] = uint32_t(block[i * 4]) | (uint32_t(block[i * 4 + 1]) << 8) | (uint32_t(block[i * 4 + 2]) << 16) |
-           (uint32_t(block[i * 4 + 3]) << 24);
-  }
+  for (int i = 0; i < 16; i++) m[i] = LoadLe32(block + i * 4);
   uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
   for (int i = 0; i < 64; i++) {
     uint32_t f;
@@ -92,18 +91,14 @@ void Md5Update(Md5Context* context, const uint8_t* bytes, uint32_t length) {
 
 void Md5Final(Md5Context* context, uint8_t digest[16]) {
   uint8_t lengthBytes[8];
-  for (int i = 0; i < 4; i++) {
-    lengthBytes[i] = uint8_t(context->bitCountLow >> (8 * i));
-    lengthBytes[i + 4] = uint8_t(context->bitCountHigh >> (8 * i));
-  }
+  StoreLe32(lengthBytes, context->bitCountLow);
+  StoreLe32(lengthBytes + 4, context->bitCountHigh);
   static const uint8_t kPadding[64] = {0x80};
   uint32_t used = (context->bitCountLow >> 3) & 63;
   uint32_t padLength = (used < 56) ? (56 - used) : (120 - used);
   Md5Update(context, kPadding, padLength);
   Md5Update(context, lengthBytes, 8);
-  for (int i = 0; i < 4; i++) {
-    for (int k = 0; k < 4; k++) digest[i * 4 + k] = uint8_t(context->state[i] >> (8 * k));
-  }
+  for (int i = 0; i < 4; i++) StoreLe32(digest + i * 4, context->state[i]);
 }
 
 const char* Md5ToHex(const uint8_t digest[16]) {
