@@ -5,11 +5,7 @@
 #include <cstring>
 
 #include "core/helpers.h"
-
-#ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#endif
+#include "core/save_state_files.h"
 
 ConfigProtectFn ConfigProtectHook = nullptr;
 ConfigProtectFn ConfigUnprotectHook = nullptr;
@@ -167,14 +163,6 @@ void LoadConfigFile(const char* path, const ConfigKey* table) {
   std::fclose(file);
 }
 
-static int ReplaceFile(const char* from, const char* to) {
-#ifdef _WIN32
-  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-#else
-  return std::rename(from, to) == 0;
-#endif
-}
-
 int32_t SaveConfigFile(const char* path, const ConfigKey* table) {
   size_t pathLength = std::strlen(path);
   char* temporary = static_cast<char*>(std::malloc(pathLength + 5));
@@ -187,7 +175,7 @@ int32_t SaveConfigFile(const char* path, const ConfigKey* table) {
     ok = WriteConfigTable(table, file);
     if (std::fflush(file) != 0) ok = 0;
     if (std::fclose(file) != 0) ok = 0;
-    if (ok) ok = ReplaceFile(temporary, path);
+    if (ok) ok = ReplaceFileWithTemporary(temporary, path);
     if (!ok) std::remove(temporary);
   }
   std::free(temporary);
