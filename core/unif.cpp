@@ -133,8 +133,8 @@ int ReadBatrChunk(const char*) {
 }
 
 int ReadMirrChunk(const char*) {
-  static const char* const kNames[6] = {"Horizontal", "Vertical", "$2000",
-                                        "$2400", "\"Four-screen\"", "Controlled by Mapper Hardware"};
+  static const char* const kNames[6] = {"Horizontal", "Vertical",        "$2000",
+                                        "$2400",      "\"Four-screen\"", "Controlled by Mapper Hardware"};
   uint8_t m;
   if (!ReadChunkByte(&m)) return 0;
   UnifMirroring = m;
@@ -221,8 +221,9 @@ int ReadMaprChunk(const char*) {
 }
 
 int ReadDinfChunk(const char*) {
-  static const char* const kMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                          "July",    "August",   "September", "October", "November", "December"};
+  static const char* const kMonths[12] = {"January",   "February", "March",    "April",
+                                          "May",       "June",     "July",     "August",
+                                          "September", "October",  "November", "December"};
   uint8_t raw[kDumpInfoSize];
   if (!ReadChunkBytes(raw, kDumpInfoSize)) return 0;
   char dumper[100], agent[100];
@@ -246,9 +247,9 @@ struct ChunkRow {
 };
 
 const ChunkRow kChunkTable[] = {
-    {"CTRL", ReadCtrlChunk}, {"TVCI", ReadTvciChunk}, {"BATR", ReadBatrChunk},   {"MIRR", ReadMirrChunk},
-    {"PRG", ReadChipChunk},         {"CHR", ReadChipChunk},      {"NAME", ReadNameChunk},     {"MAPR", ReadMaprChunk},
-    {"DINF", ReadDinfChunk},    {nullptr, nullptr},
+    {"CTRL", ReadCtrlChunk}, {"TVCI", ReadTvciChunk}, {"BATR", ReadBatrChunk}, {"MIRR", ReadMirrChunk},
+    {"PRG", ReadChipChunk},  {"CHR", ReadChipChunk},  {"NAME", ReadNameChunk}, {"MAPR", ReadMaprChunk},
+    {"DINF", ReadDinfChunk}, {nullptr, nullptr},
 };
 
 }  // namespace

@@ -21,5 +21,5 @@ void UnifGameCallback(int event);
 // a "MAPR" chunk.
 const char* UnifBoardName();
 const char* UnifLookupName();
-extern int32_t UnifMirroring;         // the "MIRR" value, 0 without one
+extern int32_t UnifMirroring;        // the "MIRR" value, 0 without one
 extern CartridgeInfo UnifCartridge;  // the UNIF game's record

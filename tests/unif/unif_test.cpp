@@ -1,6 +1,8 @@
 // UNIF images built byte by byte: the chunk reader with damaged and oversized chunks, the
 // board lookup behind the board-name prefixes, mirroring, the loader's CHR RAM for boards
 // without CHR chunks, and a program running from a UNIF image.
+#include "core/unif.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +18,6 @@
 #include "core/machine.h"
 #include "core/md5.h"
 #include "core/state_registry.h"
-#include "core/unif.h"
 #include "support/rom_harness.h"
 #include "support/test_roms.h"
 
@@ -100,8 +101,8 @@ std::vector<ChunkCase> ChunkCases() {
     Bytes b = Header();
     Chunk(&b, "MAPR", Text("NROM"));
     Chunk(&b, "PRG0", Filled(32768, 0x11), 32769);
-    cases.push_back({"a PRG chunk one byte longer than the file", b, false,
-                     "claims 32769 bytes, but only 32768 remain"});
+    cases.push_back(
+        {"a PRG chunk one byte longer than the file", b, false, "claims 32769 bytes, but only 32768 remain"});
   }
   {
     Bytes b = NromImage();
@@ -169,9 +170,8 @@ TEST_F(UnifTest, BoardLookupSkipsPrefixes) {
     const char* name;
     const char* lookup;  // null: no such board
   } cases[] = {
-      {"NES-TLROM", "TLROM"},     {"HVC-CNROM", "CNROM"}, {"NES-NROM-256", "NROM-256"},
-      {"NROM", "NROM"},           {"UNL-8237", nullptr},  {"NES-nrom", nullptr},
-      {"XYZ-NROM", nullptr},
+      {"NES-TLROM", "TLROM"}, {"HVC-CNROM", "CNROM"}, {"NES-NROM-256", "NROM-256"}, {"NROM", "NROM"},
+      {"UNL-8237", nullptr},  {"NES-nrom", nullptr},  {"XYZ-NROM", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
