@@ -60,8 +60,8 @@ void ShutdownBlitter() {
   Blitter = BlitterState{};
 }
 
-int32_t InitBlitter(int32_t bytesPerPixel, uint32_t rmask, uint32_t gmask, uint32_t bmask,
-                    int32_t effect, int32_t special) {
+int32_t InitBlitter(int32_t bytesPerPixel, uint32_t rmask, uint32_t gmask, uint32_t bmask, int32_t effect,
+                    int32_t special) {
   ShutdownBlitter();
   if (special < SPECIAL_NONE || special > SPECIAL_SCALE3X) special = SPECIAL_NONE;
   uint32_t masks[3] = {rmask, gmask, bmask};

@@ -31,12 +31,12 @@ void GetMaskShifts(uint32_t mask, int32_t* left, int32_t* right);
 
 // Component order of the shift arrays: red, green, blue.
 struct BlitterState {
-  int32_t bytesPerPixel;   // what the lookup table produces: 2, 3 or 4 (2 for hq on 2/3-byte targets)
-  uint32_t masks[3];       // red, green, blue masks of what the table produces
-  int32_t left[3];         // mask shifts of those masks
+  int32_t bytesPerPixel;  // what the lookup table produces: 2, 3 or 4 (2 for hq on 2/3-byte targets)
+  uint32_t masks[3];      // red, green, blue masks of what the table produces
+  int32_t left[3];        // mask shifts of those masks
   int32_t right[3];
-  int32_t effect;          // kept; every caller passes 0
-  int32_t special;         // SPECIAL_*
+  int32_t effect;   // kept; every caller passes 0
+  int32_t special;  // SPECIAL_*
   // hq on 2- or 3-byte targets: the real target's bytes per pixel and shifts (the 2-byte
   // right shifts take red from bits 16-23 and green from bits 8-15 of XRGB).
   int32_t targetBytesPerPixel;
@@ -55,8 +55,8 @@ extern BlitterState Blitter;
 // Prepares the blitter for a target; 1 on success, 0 when hq is asked for 1 byte per pixel,
 // when the bytes per pixel are not 2-4 (after the hq adjustment) or memory ran out. Whatever
 // an earlier call allocated is freed first.
-int32_t InitBlitter(int32_t bytesPerPixel, uint32_t rmask, uint32_t gmask, uint32_t bmask,
-                    int32_t effect, int32_t special);
+int32_t InitBlitter(int32_t bytesPerPixel, uint32_t rmask, uint32_t gmask, uint32_t bmask, int32_t effect,
+                    int32_t special);
 // Frees the lookup table, the buffers and the magnifier's tables.
 void ShutdownBlitter();
 // Rebuilds the lookup table from 256 entries of {red, green, blue, spare}.

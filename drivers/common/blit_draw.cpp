@@ -10,10 +10,10 @@ namespace {
 // the screen size before they get here); larger values are a caller's bug and draw nothing.
 constexpr int32_t kMaxScale = 16;
 
-bool ArgumentsValid(const uint8_t* src, const uint8_t* dst, uint32_t width, uint32_t height,
-                    int32_t xscale, int32_t yscale) {
-  return src && dst && width <= kFrameWidth && height <= kFrameHeight && xscale >= 1 &&
-         xscale <= kMaxScale && yscale >= 1 && yscale <= kMaxScale;
+bool ArgumentsValid(const uint8_t* src, const uint8_t* dst, uint32_t width, uint32_t height, int32_t xscale,
+                    int32_t yscale) {
+  return src && dst && width <= kFrameWidth && height <= kFrameHeight && xscale >= 1 && xscale <= kMaxScale &&
+         yscale >= 1 && yscale <= kMaxScale;
 }
 
 // Surfaces and buffers guarantee no alignment: every multi-byte store goes through memcpy,
@@ -77,7 +77,8 @@ void ScaleIndexedToHigh(const uint8_t* src, uint8_t* dst, uint32_t width, uint32
         out += bpp;
       }
     }
-    for (int32_t k = 1; k < yscale; k++) std::memcpy(first + static_cast<uint32_t>(k) * pitch, first, lineBytes);
+    for (int32_t k = 1; k < yscale; k++)
+      std::memcpy(first + static_cast<uint32_t>(k) * pitch, first, lineBytes);
   }
 }
 
@@ -90,7 +91,8 @@ void BlitIndexedTo8(const uint8_t* src, uint8_t* dst, uint32_t width, uint32_t h
   if (IsScaleSpecial(special)) {
     int32_t factor = SpecialScaleFactor(special);
     // The scalers have one size each; other scales with them draw nothing.
-    if (xscale == factor && yscale == factor) MagnifyIndexed(factor, dst, pitch, src, kFrameWidth, width, height);
+    if (xscale == factor && yscale == factor)
+      MagnifyIndexed(factor, dst, pitch, src, kFrameWidth, width, height);
     return;
   }
   if (xscale == 1 && yscale == 1) {
@@ -106,7 +108,8 @@ void BlitIndexedTo8(const uint8_t* src, uint8_t* dst, uint32_t width, uint32_t h
       std::memset(out, in[x], static_cast<size_t>(xscale));
       out += xscale;
     }
-    for (int32_t k = 1; k < yscale; k++) std::memcpy(first + static_cast<uint32_t>(k) * pitch, first, lineBytes);
+    for (int32_t k = 1; k < yscale; k++)
+      std::memcpy(first + static_cast<uint32_t>(k) * pitch, first, lineBytes);
   }
 }
 
@@ -119,7 +122,8 @@ void BlitIndexedToHigh(const uint8_t* src, uint8_t* dst, uint32_t width, uint32_
   if (Blitter.scaleBuffer) {
     // Scale2x/Scale3x work on indices: enlarge first, then one lookup per output pixel.
     const uint32_t bufferPitch = factor * kFrameWidth;
-    BlitIndexedTo8(src, Blitter.scaleBuffer, width, height, bufferPitch, xscale, yscale, Blitter.effect, special);
+    BlitIndexedTo8(src, Blitter.scaleBuffer, width, height, bufferPitch, xscale, yscale, Blitter.effect,
+                   special);
     ConvertIndexed(Blitter.scaleBuffer, bufferPitch, dst, width * factor, height * factor, pitch);
     return;
   }
@@ -149,7 +153,8 @@ void BlitIndexedToHigh(const uint8_t* src, uint8_t* dst, uint32_t width, uint32_
   MagnifyHq(special, Blitter.rgb565Buffer, reinterpret_cast<uint8_t*>(Blitter.xrgbBuffer), width, height,
             outWidth * 4);
   if (Blitter.targetBytesPerPixel == 2) {
-    ConvertXrgbTo16(Blitter.xrgbBuffer, dst, outWidth, outHeight, pitch, Blitter.targetRight, Blitter.targetLeft);
+    ConvertXrgbTo16(Blitter.xrgbBuffer, dst, outWidth, outHeight, pitch, Blitter.targetRight,
+                    Blitter.targetLeft);
   } else {
     ConvertXrgbTo24(Blitter.xrgbBuffer, dst, outWidth, outHeight, pitch);
   }

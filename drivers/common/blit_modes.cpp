@@ -24,17 +24,10 @@ VideoModeEntry VideoModes[kVideoModeCount] = {
 };
 
 const char* const VideoModeNames[kVideoModeCount] = {
-    "Custom",
-    "320x240 Full Screen",
-    "512x384 Centered",
-    "640x480 Centered",
-    "640x480 Scanlines",
-    "640x480 \"4 per 1\"",
-    "640x480 2x,2y",
-    "1024x768 4x,3y",
-    "1280x1024 5x,4y",
-    "1600x1200 6x,5y",
-    "800x600 Stretched",
+    "Custom",           "320x240 Full Screen", "512x384 Centered",
+    "640x480 Centered", "640x480 Scanlines",   "640x480 \"4 per 1\"",
+    "640x480 2x,2y",    "1024x768 4x,3y",      "1280x1024 5x,4y",
+    "1600x1200 6x,5y",  "800x600 Stretched",
 };
 
 int32_t DrawnFirstLine = 8;

@@ -4,6 +4,7 @@
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+// DirectDraw's header after the Windows types.
 #include <ddraw.h>
 
 #include <cstdint>
@@ -22,20 +23,20 @@ constexpr int32_t SYNC_PAGE_FLIP = 3;  // full screen only ("Double Buffering")
 // the first CreateVideoSystem.
 constexpr uint32_t kColorPaletteSize = 1024;
 extern uint8_t* ColorPalette;
-extern int32_t PaletteChanged;      // colours not yet handed to DirectDraw or the blitter
-extern int32_t SurfaceNeedsClear;   // the next blit clears the surface it locks
-extern int32_t FullScreenActive;    // a full-screen mode is set
-extern int32_t WindowedNotReady;    // windowed surfaces are being built: blits are skipped
-extern int32_t VideoModeChanging;   // set around mode changes made by the window code
-extern const uint8_t* LastFrame;    // the frame last shown, for repaints
+extern int32_t PaletteChanged;     // colours not yet handed to DirectDraw or the blitter
+extern int32_t SurfaceNeedsClear;  // the next blit clears the surface it locks
+extern int32_t FullScreenActive;   // a full-screen mode is set
+extern int32_t WindowedNotReady;   // windowed surfaces are being built: blits are skipped
+extern int32_t VideoModeChanging;  // set around mode changes made by the window code
+extern const uint8_t* LastFrame;   // the frame last shown, for repaints
 
 extern IDirectDraw7* DirectDraw;
 extern IDirectDrawSurface7* PrimarySurface;
 extern IDirectDrawSurface7* BackSurface;       // page flipping only
 extern IDirectDrawSurface7* SecondarySurface;  // off-screen: windowed, and scaled full-screen modes
 extern IDirectDrawClipper* WindowClipper;
-extern IDirectDrawPalette* ScreenPalette;      // 8-bit full-screen modes
-extern int32_t ScreenBits;                     // bits per pixel of the primary (15 counted as 16)
+extern IDirectDrawPalette* ScreenPalette;  // 8-bit full-screen modes
+extern int32_t ScreenBits;                 // bits per pixel of the primary (15 counted as 16)
 
 // The palette block (first call only), then the DirectDraw object with its capabilities.
 // Software emulation when "disvaccel" has 0x2 (full screen) or 0x1 (windowed). 1 or 0.

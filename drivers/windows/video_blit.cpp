@@ -133,7 +133,8 @@ void BlitFullScreen(const uint8_t* frame) {
 
   if (PaletteChanged) {
     if (eight) {
-      if (ScreenPalette->SetEntries(0, 0, 256, reinterpret_cast<PALETTEENTRY*>(ColorPalette)) == DDERR_SURFACELOST) {
+      if (ScreenPalette->SetEntries(0, 0, 256, reinterpret_cast<PALETTEENTRY*>(ColorPalette)) ==
+          DDERR_SURFACELOST) {
         RestoreSurface(0);
         return;
       }
@@ -197,10 +198,11 @@ void BlitFullScreen(const uint8_t* frame) {
     if (Fits(s, x, y, factor * w, factor * lines, bytesPerPixel)) {
       uint8_t* dst = s.pixels + y * s.pitch + x * bytesPerPixel;
       if (eight) {
-        BlitIndexedTo8(src, dst, w, lines, s.pitch, static_cast<int32_t>(factor), static_cast<int32_t>(factor), 0,
-                       special);
+        BlitIndexedTo8(src, dst, w, lines, s.pitch, static_cast<int32_t>(factor),
+                       static_cast<int32_t>(factor), 0, special);
       } else {
-        BlitIndexedToHigh(src, dst, w, lines, s.pitch, static_cast<int32_t>(factor), static_cast<int32_t>(factor));
+        BlitIndexedToHigh(src, dst, w, lines, s.pitch, static_cast<int32_t>(factor),
+                          static_cast<int32_t>(factor));
       }
     }
   }

@@ -50,7 +50,8 @@ int32_t ReadPixelFormat(DDPIXELFORMAT* format, int32_t allowEight) {
   }
   int32_t bits = static_cast<int32_t>(format->dwRGBBitCount);
   if (bits == 15) bits = 16;
-  if (!(bits == 16 || bits == 24 || bits == 32 || (allowEight && bits == 8 && (format->dwFlags & DDPF_PALETTEINDEXED8)))) {
+  if (!(bits == 16 || bits == 24 || bits == 32 ||
+        (allowEight && bits == 8 && (format->dwFlags & DDPF_PALETTEINDEXED8)))) {
     ShowDirectDrawError("Current bit depth not supported!");
     return 0;
   }
@@ -59,7 +60,8 @@ int32_t ReadPixelFormat(DDPIXELFORMAT* format, int32_t allowEight) {
 }
 
 int32_t StartBlitter(const DDPIXELFORMAT& format, int32_t special) {
-  if (InitBlitter(ScreenBits / 8, format.dwRBitMask, format.dwGBitMask, format.dwBBitMask, 0, special)) return 1;
+  if (InitBlitter(ScreenBits / 8, format.dwRBitMask, format.dwGBitMask, format.dwBBitMask, 0, special))
+    return 1;
   ShowDirectDrawError("Error setting up the blitter.");
   return 0;
 }
@@ -81,7 +83,8 @@ int32_t EnterWindowed() {
   HRESULT result = DirectDraw->CreateSurface(&desc, &PrimarySurface, nullptr);
   if (result != DD_OK) {
     PrimarySurface = nullptr;
-    PrintError("%08x, %d\n", static_cast<unsigned>(result), static_cast<int>(reinterpret_cast<intptr_t>(DirectDraw)));
+    PrintError("%08x, %d\n", static_cast<unsigned>(result),
+               static_cast<int>(reinterpret_cast<intptr_t>(DirectDraw)));
     ShowDirectDrawError("Error creating primary surface.");
     return 0;
   }
@@ -114,7 +117,8 @@ int32_t EnterFullScreen() {
   const VideoModeEntry& mode = VideoModes[index];
   const int32_t factor = SpecialScaleFactor(mode.special);
   SetWindowStyleForMode(1);
-  if (DirectDraw->SetCooperativeLevel(MainWindow, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE | DDSCL_ALLOWREBOOT) != DD_OK) {
+  if (DirectDraw->SetCooperativeLevel(MainWindow, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE | DDSCL_ALLOWREBOOT) !=
+      DD_OK) {
     ShowDirectDrawError("Error setting cooperative level.");
     return 0;
   }
@@ -159,8 +163,9 @@ int32_t EnterFullScreen() {
     if (!StartBlitter(format, mode.special)) return 0;
   } else {
     // ColorPalette has the layout of DirectDraw's palette entries.
-    if (DirectDraw->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, reinterpret_cast<PALETTEENTRY*>(ColorPalette),
-                                  &ScreenPalette, nullptr) != DD_OK) {
+    if (DirectDraw->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256,
+                                  reinterpret_cast<PALETTEENTRY*>(ColorPalette), &ScreenPalette,
+                                  nullptr) != DD_OK) {
       ScreenPalette = nullptr;
       ShowDirectDrawError("Error creating palette object.");
       return 0;

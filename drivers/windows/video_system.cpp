@@ -48,7 +48,8 @@ void SetCursorShown(int32_t show) {
 // Kept for the life of the process: colours survive every mode change. Another instance
 // owning the name gets its own private copy. 0 when no memory could be had.
 static int32_t EnsureColorPalette() {
-  if (!ColorPalette) ColorPalette = CreateSharedBlock(&ColorPaletteShared, "zelv.ColorPalette", kColorPaletteSize, 0);
+  if (!ColorPalette)
+    ColorPalette = CreateSharedBlock(&ColorPaletteShared, "zelv.ColorPalette", kColorPaletteSize, 0);
   return ColorPalette != nullptr;
 }
 

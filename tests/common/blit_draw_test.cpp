@@ -33,7 +33,8 @@ std::vector<uint8_t> TestPalette() {
 std::vector<uint8_t> TestFrame() {
   std::vector<uint8_t> frame(256 * 240);
   for (int y = 0; y < 240; y++)
-    for (int x = 0; x < 256; x++) frame[y * 256 + x] = static_cast<uint8_t>(x * 7 + y * 13 + (x >> 3) * (y >> 2));
+    for (int x = 0; x < 256; x++)
+      frame[y * 256 + x] = static_cast<uint8_t>(x * 7 + y * 13 + (x >> 3) * (y >> 2));
   return frame;
 }
 
@@ -64,7 +65,9 @@ struct Surface {
   uint32_t lines;
   uint8_t* pixels() { return memory.data() + 1; }
   Surface(uint32_t lineBytes_, uint32_t lines_, uint32_t gap)
-      : memory(1 + (lineBytes_ + gap) * lines_ + 16, kCanary), pitch(lineBytes_ + gap), lineBytes(lineBytes_),
+      : memory(1 + (lineBytes_ + gap) * lines_ + 16, kCanary),
+        pitch(lineBytes_ + gap),
+        lineBytes(lineBytes_),
         lines(lines_) {}
 };
 
@@ -73,7 +76,8 @@ void ExpectCanariesIntact(Surface& s) {
   for (uint32_t y = 0; y < s.lines; y++)
     for (uint32_t i = s.lineBytes; i < s.pitch; i++)
       ASSERT_EQ(s.pixels()[y * s.pitch + i], kCanary) << "after line " << y << " byte " << i;
-  for (size_t i = 1 + s.pitch * s.lines; i < s.memory.size(); i++) ASSERT_EQ(s.memory[i], kCanary) << "after the surface";
+  for (size_t i = 1 + s.pitch * s.lines; i < s.memory.size(); i++)
+    ASSERT_EQ(s.memory[i], kCanary) << "after the surface";
 }
 
 class BlitHigh : public ::testing::Test {
@@ -85,7 +89,7 @@ TEST(BlitShifts, MaskShiftsFor565And555) {
   struct Case {
     uint32_t mask;
     int32_t left, right;
-  } cases[] = {{0xF800, 11, 3}, {0x07E0, 5, 2}, {0x001F, 0, 3}, {0x7C00, 10, 3},
+  } cases[] = {{0xF800, 11, 3}, {0x07E0, 5, 2},    {0x001F, 0, 3},  {0x7C00, 10, 3},
                {0x03E0, 5, 3},  {0xFF0000, 16, 0}, {0x0000FF, 0, 0}};
   for (const Case& c : cases) {
     int32_t left = -1, right = -1;

@@ -1,15 +1,16 @@
 // The custom display mode's check: which modes are refused with which message, and what
 // it corrects (scales, bits, flags, the picture's rectangles).
+#include "drivers/common/blit_modes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "core/machine.h"
-#include "support/driver_double.h"
 #include "drivers/common/blit.h"
-#include "drivers/common/blit_modes.h"
 #include "drivers/common/settings.h"
+#include "support/driver_double.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ class CustomMode : public ::testing::Test {
     SetScanlineRanges(8, 231, 0, 239);
     RefreshDrawnLines();
   }
-  void SetMode(int32_t width, int32_t height, int32_t bits, int32_t flags, int32_t xs, int32_t ys, int32_t special) {
+  void SetMode(int32_t width, int32_t height, int32_t bits, int32_t flags, int32_t xs, int32_t ys,
+               int32_t special) {
     const int32_t words[6] = {width, height, bits, flags, xs, ys};
     for (int i = 0; i < 6; i++) CustomVideoMode[i] = words[i];
     CustomModeSpecial = special;
@@ -51,24 +53,60 @@ TEST_F(CustomMode, RefusedAndCorrectedModes) {
     std::vector<std::string> boxes;
     int32_t after[6];  // the six words afterwards
   } cases[] = {
-      {"320x200 below 240 lines", 240, 0, {320, 200, 8, 0, 1, 1, 0}, 0,
-       {"Vertical resolution must not be less than the total number of drawn scanlines."}, {320, 200, 8, 0, 1, 1}},
+      {"320x200 below 240 lines",
+       240,
+       0,
+       {320, 200, 8, 0, 1, 1, 0},
+       0,
+       {"Vertical resolution must not be less than the total number of drawn scanlines."},
+       {320, 200, 8, 0, 1, 1}},
       {"320x200 stretched", 240, 0, {320, 200, 8, 2, 1, 1, 0}, 1, {}, {320, 200, 8, 3, 1, 1}},
       {"hq2x at 8 bits runs at 32", 224, 0, {640, 480, 8, 0, 1, 1, 1}, 1, {}, {640, 480, 32, 0, 2, 2}},
       {"hq3x scaled beyond its factor", 224, 0, {1024, 768, 8, 0, 3, 3, 3}, 1, {}, {1024, 768, 32, 0, 3, 3}},
       {"Scale2x stays at 8 bits", 224, 0, {1024, 768, 8, 0, 2, 3, 2}, 1, {}, {1024, 768, 8, 1, 2, 3}},
       {"plain scales are drawn scaled", 224, 1, {640, 480, 16, 0, 2, 2, 0}, 1, {}, {640, 480, 16, 1, 2, 2}},
-      {"too wide reverts", 224, 0, {640, 480, 8, 0, 3, 2, 0}, 1,
-       {"Scaled width is out of range.  Reverting to no horizontal scaling."}, {640, 480, 8, 1, 1, 2}},
-      {"too tall reverts", 224, 0, {640, 480, 8, 0, 2, 3, 0}, 1,
-       {"Scaled height is out of range.  Reverting to no vertical scaling."}, {640, 480, 8, 1, 2, 1}},
-      {"too wide with a scaler", 224, 0, {320, 480, 8, 0, 1, 1, 2}, 0, {"Scaled width is out of range."},
+      {"too wide reverts",
+       224,
+       0,
+       {640, 480, 8, 0, 3, 2, 0},
+       1,
+       {"Scaled width is out of range.  Reverting to no horizontal scaling."},
+       {640, 480, 8, 1, 1, 2}},
+      {"too tall reverts",
+       224,
+       0,
+       {640, 480, 8, 0, 2, 3, 0},
+       1,
+       {"Scaled height is out of range.  Reverting to no vertical scaling."},
+       {640, 480, 8, 1, 2, 1}},
+      {"too wide with a scaler",
+       224,
+       0,
+       {320, 480, 8, 0, 1, 1, 2},
+       0,
+       {"Scaled width is out of range."},
        {320, 480, 8, 0, 2, 2}},
-      {"too tall with a scaler", 224, 0, {800, 400, 8, 0, 1, 1, 4}, 0, {"Scaled height is out of range."},
+      {"too tall with a scaler",
+       224,
+       0,
+       {800, 400, 8, 0, 1, 1, 4},
+       0,
+       {"Scaled height is out of range."},
        {800, 400, 8, 0, 3, 3}},
-      {"narrower than the picture", 224, 0, {250, 240, 8, 0, 1, 1, 0}, 0, {"Horizontal resolution is too low."},
+      {"narrower than the picture",
+       224,
+       0,
+       {250, 240, 8, 0, 1, 1, 0},
+       0,
+       {"Horizontal resolution is too low."},
        {250, 240, 8, 0, 1, 1}},
-      {"240 columns fit with clipped sides", 224, 1, {240, 240, 8, 0, 1, 1, 0}, 1, {}, {240, 240, 8, 0, 1, 1}},
+      {"240 columns fit with clipped sides",
+       224,
+       1,
+       {240, 240, 8, 0, 1, 1, 0},
+       1,
+       {},
+       {240, 240, 8, 0, 1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

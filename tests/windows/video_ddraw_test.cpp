@@ -49,8 +49,9 @@ HWND CreateTestWindow(int clientWidth, int clientHeight, DWORD style) {
   }
   RECT r = {0, 0, clientWidth, clientHeight};
   AdjustWindowRect(&r, style, FALSE);
-  HWND window = CreateWindowA("ZelvarVideoTest", "Zelvar Video Test", style | WS_VISIBLE, 30, 30, r.right - r.left,
-                              r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND window =
+      CreateWindowA("ZelvarVideoTest", "Zelvar Video Test", style | WS_VISIBLE, 30, 30, r.right - r.left,
+                    r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   UpdateWindow(window);
   return window;
 }
@@ -68,7 +69,9 @@ void Pump(int ms) {
 }
 
 void SetStripePalette() {
-  for (int i = 0; i < 8; i++) SetColorPaletteEntry(static_cast<uint8_t>(i), kStripeColours[i][0], kStripeColours[i][1], kStripeColours[i][2]);
+  for (int i = 0; i < 8; i++)
+    SetColorPaletteEntry(static_cast<uint8_t>(i), kStripeColours[i][0], kStripeColours[i][1],
+                         kStripeColours[i][2]);
 }
 
 // Vertical stripes of 32 columns, index = column / 32.
@@ -104,7 +107,8 @@ class VideoWindowed : public VideoTest {
  protected:
   void SetUp() override {
     depth = EnvDepth();
-    if (!std::getenv("DISPLAY") || (depth != 24 && depth != 16)) GTEST_SKIP() << "needs the 24- or 16-bit X server";
+    if (!std::getenv("DISPLAY") || (depth != 24 && depth != 16))
+      GTEST_SKIP() << "needs the 24- or 16-bit X server";
     VideoTest::SetUp();
     MainWindow = CreateTestWindow(256, 224, WS_OVERLAPPEDWINDOW);
     ASSERT_NE(MainWindow, nullptr);
@@ -224,7 +228,8 @@ TEST_F(VideoWindowed, SecondProcessReadsTheColorPalette) {
   STARTUPINFOA startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process = {};
-  ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+  ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                             &process));
   SetEnvironmentVariableA("ZELVAR_PALETTE_RESULT", nullptr);
   EXPECT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
   CloseHandle(process.hThread);
@@ -244,7 +249,8 @@ TEST(VideoPaletteReader, ComparesTheSharedBlock) {
   if (!result) GTEST_SKIP() << "started by SecondProcessReadsTheColorPalette only";
   std::string verdict = "ok";
   HANDLE mapping = OpenFileMappingA(FILE_MAP_READ, FALSE, "zelv.ColorPalette");
-  const uint8_t* view = mapping ? static_cast<const uint8_t*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 1024)) : nullptr;
+  const uint8_t* view =
+      mapping ? static_cast<const uint8_t*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 1024)) : nullptr;
   if (!view) {
     verdict = "no block";
   } else {
@@ -283,7 +289,6 @@ TEST_F(VideoDepth8, WindowedIsRefusedWithTheReason) {
   EXPECT_EQ(LastFrame, frame.data());
 }
 
-
 // ---- Full screen inside a Wine virtual desktop -------------------------------------------
 
 class VideoFullScreen : public VideoTest {
@@ -299,7 +304,8 @@ class VideoFullScreen : public VideoTest {
   bool ReadScreen(std::vector<uint8_t>* bytes, uint32_t* pitch) {
     DDSURFACEDESC2 desc = {};
     desc.dwSize = sizeof(desc);
-    if (PrimarySurface->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY | DDLOCK_SURFACEMEMORYPTR, nullptr) != DD_OK)
+    if (PrimarySurface->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY | DDLOCK_SURFACEMEMORYPTR,
+                             nullptr) != DD_OK)
       return false;
     *pitch = static_cast<uint32_t>(desc.lPitch);
     const uint8_t* p = static_cast<const uint8_t*>(desc.lpSurface);
