@@ -91,7 +91,8 @@ void ClearCheatPageMap() {
 }
 
 void RegisterCheatRam(int32_t count, uint32_t address, uint8_t* buffer) {
-  if (count <= 0 || !buffer) return;
+  // Pages are whole kilobytes: a buffer starting inside a page would be read before its start.
+  if (count <= 0 || !buffer || (address & 0x3FF)) return;
   uint32_t first = (address & 0xFFFF) >> 10;
   for (uint32_t i = 0; i < uint32_t(count) && first + i < kCheatPageCount; i++)
     CheatPageMap[first + i] = buffer + i * 1024 - (first + i) * 1024;
