@@ -107,8 +107,8 @@ void ApplyRamCheats() {
 
 // ---- The list ----------------------------------------------------------------------------------
 
-int32_t AppendCheat(const char* name, uint16_t address, uint8_t value, int32_t compare,
-                    int32_t type, int32_t enabled) {
+int32_t AppendCheat(const char* name, uint16_t address, uint8_t value, int32_t compare, int32_t type,
+                    int32_t enabled) {
   auto* entry = static_cast<CheatEntry*>(std::malloc(sizeof(CheatEntry)));
   char* copy = entry ? CopyName(name) : nullptr;
   if (!copy) {
@@ -259,8 +259,7 @@ static int32_t HexDigit(char c) {
 
 // Only the address is settled for these codes: the last two bytes give it, the first two and
 // the value are not used (the text cheat console is the one caller).
-int32_t DecodeParCode(const char* text, uint16_t* address, uint8_t* value, int32_t* compare,
-                      int32_t* type) {
+int32_t DecodeParCode(const char* text, uint16_t* address, uint8_t* value, int32_t* compare, int32_t* type) {
   if (!text || std::strlen(text) != 8) return 0;
   uint32_t b[4];
   for (int i = 0; i < 4; i++) {

@@ -10,7 +10,7 @@
 // One cheat; the list owns the entry and its name.
 struct CheatEntry {
   CheatEntry* next;
-  char* name;       // NUL-terminated copy
+  char* name;  // NUL-terminated copy
   uint16_t address;
   uint8_t value;
   int32_t compare;  // -1 none, else 0-255
@@ -65,21 +65,20 @@ int32_t GetCheat(uint32_t n, char** name, uint32_t* address, uint8_t* value, int
 int32_t ToggleCheat(uint32_t n);
 // The cheat file reader's append: no change flag, no rebuild; 0 when memory runs out
 // (reported, nothing added).
-int32_t AppendCheat(const char* name, uint16_t address, uint8_t value, int32_t compare,
-                    int32_t type, int32_t enabled);
+int32_t AppendCheat(const char* name, uint16_t address, uint8_t value, int32_t compare, int32_t type,
+                    int32_t enabled);
 // Frees every entry; the list is empty afterwards (the substitutes are not touched).
 void FreeCheatList();
 
 // Called for each cheat in list order; returning 0 stops the listing.
-using CheatListFn = int (*)(char* name, uint32_t address, uint8_t value, int32_t compare,
-                            int32_t enabled, int32_t type, void* user);
+using CheatListFn = int (*)(char* name, uint32_t address, uint8_t value, int32_t compare, int32_t enabled,
+                            int32_t type, void* user);
 void ListCheats(CheatListFn fn, void* user);
 
 // Game Genie codes of 6 or 8 letters (1), anything else refused (0). 6 letters: compare -1.
 int32_t DecodeGameGenieCode(const char* text, uint16_t* address, uint8_t* value, int32_t* compare);
 // Pro Action Replay codes of exactly 8 hexadecimal digits; 0 for anything else.
-int32_t DecodeParCode(const char* text, uint16_t* address, uint8_t* value, int32_t* compare,
-                      int32_t* type);
+int32_t DecodeParCode(const char* text, uint16_t* address, uint8_t* value, int32_t* compare, int32_t* type);
 
 // ---- Cheat file, frame and power-on -----------------------------------------------------------
 

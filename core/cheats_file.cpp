@@ -49,8 +49,8 @@ static void ParseCheatLine(const char* line) {
     name[n++] = (c < 0x20 || c > 0x7F) ? ' ' : char(c);
   }
   name[n] = 0;
-  AppendCheat(name, uint16_t(address), uint8_t(value), hasCompare ? int32_t(compare & 0xFF) : -1,
-              type, enabled);
+  AppendCheat(name, uint16_t(address), uint8_t(value), hasCompare ? int32_t(compare & 0xFF) : -1, type,
+              enabled);
 }
 
 void LoadCheats(FILE* file) {
@@ -80,11 +80,11 @@ static int32_t WriteCheatLines(FILE* file) {
     const char* compare = c->compare >= 0 ? "C" : "";
     const char* disabled = c->enabled ? "" : ":";
     if (c->compare >= 0)
-      written = std::fprintf(file, "%s%s%s%04x:%02x:%02x:%s\n", type, compare, disabled, c->address,
-                             c->value, unsigned(c->compare), c->name);
+      written = std::fprintf(file, "%s%s%s%04x:%02x:%02x:%s\n", type, compare, disabled, c->address, c->value,
+                             unsigned(c->compare), c->name);
     else
-      written = std::fprintf(file, "%s%s%s%04x:%02x:%s\n", type, compare, disabled, c->address,
-                             c->value, c->name);
+      written =
+          std::fprintf(file, "%s%s%s%04x:%02x:%s\n", type, compare, disabled, c->address, c->value, c->name);
     if (written < 0) ok = 0;
   }
   return ok;

@@ -43,13 +43,20 @@ void BeginCheatSearch() {
 static bool Passes(int32_t mode, uint8_t original, uint8_t current, uint8_t v1, uint8_t v2) {
   int32_t change = original > current ? original - current : current - original;
   switch (mode) {
-    case SEARCH_ORIGINAL_AND_CURRENT: return original == v1 && current == v2;
-    case SEARCH_ORIGINAL_AND_CHANGE: return original == v1 && change == v2;
-    case SEARCH_CHANGE: return change == v2;
-    case SEARCH_CHANGED: return original != current;
-    case SEARCH_DECREASED: return current < original;
-    case SEARCH_INCREASED: return current > original;
-    default: return true;
+    case SEARCH_ORIGINAL_AND_CURRENT:
+      return original == v1 && current == v2;
+    case SEARCH_ORIGINAL_AND_CHANGE:
+      return original == v1 && change == v2;
+    case SEARCH_CHANGE:
+      return change == v2;
+    case SEARCH_CHANGED:
+      return original != current;
+    case SEARCH_DECREASED:
+      return current < original;
+    case SEARCH_INCREASED:
+      return current > original;
+    default:
+      return true;
   }
 }
 

@@ -130,10 +130,18 @@ void WriteGameGenieRegister(uint32_t address, uint8_t value) {
   }
   GameGenieCode& code = GameGenieCodes[(address - 0x8001) / 4];
   switch ((address - 0x8001) % 4) {
-    case 0: code.address = uint16_t((code.address & 0x00FF) | (value | 0x80) << 8); break;
-    case 1: code.address = uint16_t((code.address & 0xFF00) | value); break;
-    case 2: code.compare = value; break;
-    case 3: code.value = value; break;
+    case 0:
+      code.address = uint16_t((code.address & 0x00FF) | (value | 0x80) << 8);
+      break;
+    case 1:
+      code.address = uint16_t((code.address & 0xFF00) | value);
+      break;
+    case 2:
+      code.compare = value;
+      break;
+    case 3:
+      code.value = value;
+      break;
   }
 }
 

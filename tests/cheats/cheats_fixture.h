@@ -112,9 +112,7 @@ class CheatTest : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(Base() + "/cheats", ec);
   }
-  GameDescription* LoadFixtureGame() {
-    return rom_harness::Load(test_roms::FixturePath("cheats_game.nes"));
-  }
+  GameDescription* LoadFixtureGame() { return rom_harness::Load(test_roms::FixturePath("cheats_game.nes")); }
 };
 
 }  // namespace cheat_test

@@ -110,10 +110,12 @@ TEST_F(CheatTest, ListOperationsKeepOrderTailAndFields) {
   EXPECT_EQ(CheatsChanged, 1);
 
   int calls = 0;
-  ListCheats([](char*, uint32_t, uint8_t, int32_t, int32_t, int32_t, void* user) {
-    ++*static_cast<int*>(user);
-    return 0;  // stop at the first
-  }, &calls);
+  ListCheats(
+      [](char*, uint32_t, uint8_t, int32_t, int32_t, int32_t, void* user) {
+        ++*static_cast<int*>(user);
+        return 0;  // stop at the first
+      },
+      &calls);
   EXPECT_EQ(calls, 1);
 }
 
@@ -148,19 +150,32 @@ struct GenieCase {
 
 // Single letters probe each field of the published layout; SXIOPO is a well-known code.
 const GenieCase kGenieCases[] = {
-    {"AAAAAA", 1, 0x8000, 0x00, -1},   {"PAAAAA", 1, 0x8000, 0x01, -1},
-    {"EAAAAA", 1, 0x8000, 0x80, -1},   {"APAAAA", 1, 0x8000, 0x10, -1},
-    {"AEAAAA", 1, 0x8080, 0x00, -1},   {"AAPAAA", 1, 0x8010, 0x00, -1},
-    {"AAAPAA", 1, 0x9000, 0x00, -1},   {"AAAEAA", 1, 0x8008, 0x00, -1},
-    {"AAAAPA", 1, 0x8001, 0x00, -1},   {"AAAAEA", 1, 0x8800, 0x00, -1},
-    {"AAAAAP", 1, 0x8100, 0x00, -1},   {"AAAAAE", 1, 0x8000, 0x08, -1},
-    {"AAAAAEAA", 1, 0x8000, 0x00, 0x08}, {"AAAAAAPA", 1, 0x8000, 0x00, 0x01},
-    {"AAAAAAEA", 1, 0x8000, 0x00, 0x80}, {"AAAAAAAP", 1, 0x8000, 0x00, 0x10},
-    {"AAAAAAAE", 1, 0x8000, 0x08, 0x00}, {"NNNNNN", 1, 0xFFFF, 0xFF, -1},
-    {"NNNNNNNN", 1, 0xFFFF, 0xFF, 0xFF}, {"SXIOPO", 1, 0x91D9, 0xAD, -1},
-    {"sxiopo", 1, 0x91D9, 0xAD, -1},   {"SXIOP!", 1, 0x90D9, 0xA5, -1},  // unknown letter = A
-    {"SXIOPOA", 0, 0, 0, 0},           {"SXIOP", 0, 0, 0, 0},
-    {"", 0, 0, 0, 0},                  {"SXIOPOAAA", 0, 0, 0, 0},
+    {"AAAAAA", 1, 0x8000, 0x00, -1},
+    {"PAAAAA", 1, 0x8000, 0x01, -1},
+    {"EAAAAA", 1, 0x8000, 0x80, -1},
+    {"APAAAA", 1, 0x8000, 0x10, -1},
+    {"AEAAAA", 1, 0x8080, 0x00, -1},
+    {"AAPAAA", 1, 0x8010, 0x00, -1},
+    {"AAAPAA", 1, 0x9000, 0x00, -1},
+    {"AAAEAA", 1, 0x8008, 0x00, -1},
+    {"AAAAPA", 1, 0x8001, 0x00, -1},
+    {"AAAAEA", 1, 0x8800, 0x00, -1},
+    {"AAAAAP", 1, 0x8100, 0x00, -1},
+    {"AAAAAE", 1, 0x8000, 0x08, -1},
+    {"AAAAAEAA", 1, 0x8000, 0x00, 0x08},
+    {"AAAAAAPA", 1, 0x8000, 0x00, 0x01},
+    {"AAAAAAEA", 1, 0x8000, 0x00, 0x80},
+    {"AAAAAAAP", 1, 0x8000, 0x00, 0x10},
+    {"AAAAAAAE", 1, 0x8000, 0x08, 0x00},
+    {"NNNNNN", 1, 0xFFFF, 0xFF, -1},
+    {"NNNNNNNN", 1, 0xFFFF, 0xFF, 0xFF},
+    {"SXIOPO", 1, 0x91D9, 0xAD, -1},
+    {"sxiopo", 1, 0x91D9, 0xAD, -1},
+    {"SXIOP!", 1, 0x90D9, 0xA5, -1},  // unknown letter = A
+    {"SXIOPOA", 0, 0, 0, 0},
+    {"SXIOP", 0, 0, 0, 0},
+    {"", 0, 0, 0, 0},
+    {"SXIOPOAAA", 0, 0, 0, 0},
 };
 
 TEST(GameGenieDecode, Table) {

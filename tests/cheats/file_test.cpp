@@ -51,15 +51,16 @@ TEST_F(CheatTest, WellFormedLinesLoadAndWriteBackTheSame) {
 TEST_F(CheatTest, NamesComeFromTheFixedColumnAndDamagedLinesAreSkipped) {
   std::string longName(3000, 'x');
   const std::string text =
-      "0300::05:Name\n"           // a run of colons is one separator
-      "300:05:Name\n"             // short address: the column still counts 8 from it
-      "0301:05\n"                 // no name at all
-      "2:3\n"                     // the name column lies past the end of the line
-      "zz:qq:broken\n"            // no numbers
-      "C0302:05:Name\n"           // "C" without a compare value
+      "0300::05:Name\n"  // a run of colons is one separator
+      "300:05:Name\n"    // short address: the column still counts 8 from it
+      "0301:05\n"        // no name at all
+      "2:3\n"            // the name column lies past the end of the line
+      "zz:qq:broken\n"   // no numbers
+      "C0302:05:Name\n"  // "C" without a compare value
       "\n"
       "0303:01:tab\there\x01\xff!\r\n"
-      "0304:02:" + longName + "\n";  // split after 2,047 characters
+      "0304:02:" +
+      longName + "\n";  // split after 2,047 characters
   auto rows = LoadFromText(text);
   ASSERT_EQ(rows.size(), 6u);  // the rest of the long line is all 'x': no numbers, skipped
   EXPECT_EQ(rows[0], (CheatRow{":Name", 0x0300, 5, -1, 1, 0}));

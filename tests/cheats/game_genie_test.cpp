@@ -13,7 +13,9 @@ namespace fs = std::filesystem;
 
 std::string GgRomPath() { return Base() + "/gg.rom"; }
 
-std::vector<uint8_t> FixtureImage() { return test_roms::ReadFile(test_roms::FixturePath("cheats_genie.nes")); }
+std::vector<uint8_t> FixtureImage() {
+  return test_roms::ReadFile(test_roms::FixturePath("cheats_genie.nes"));
+}
 
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   fs::create_directories(fs::path(path).parent_path());
@@ -94,7 +96,8 @@ TEST_F(GameGenieTest, RomImageLayoutsAndShortFiles) {
     }
     if (!c.loads) continue;
     EXPECT_TRUE(driver_double::ErrorBoxes.empty());
-    EXPECT_EQ(std::vector<uint8_t>(GameGenieRom, GameGenieRom + 4096), std::vector<uint8_t>(raw.begin(), raw.begin() + 4096));
+    EXPECT_EQ(std::vector<uint8_t>(GameGenieRom, GameGenieRom + 4096),
+              std::vector<uint8_t>(raw.begin(), raw.begin() + 4096));
     for (uint32_t k = 0; k < 4; k++)  // the 256 pattern bytes, four times over
       EXPECT_EQ(std::vector<uint8_t>(GameGenieRom + 4096 + 256 * k, GameGenieRom + 4352 + 256 * k),
                 std::vector<uint8_t>(raw.begin() + 4096, raw.end()));

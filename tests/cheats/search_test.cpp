@@ -92,7 +92,8 @@ TEST_F(SearchTest, FilterModesTable) {
     for (const Result& r : Results())
       if ((r.address & 0x0F) == 0 && r.address >= 0x6010 && r.address <= 0x6030) kept.push_back(r.address);
     EXPECT_EQ(kept, c.kept) << "mode " << c.mode;
-    EXPECT_EQ(CountCheatSearchResults(), int(c.kept.size()) + (c.zerosKept ? 1024 - 3 : 0)) << "mode " << c.mode;
+    EXPECT_EQ(CountCheatSearchResults(), int(c.kept.size()) + (c.zerosKept ? 1024 - 3 : 0))
+        << "mode " << c.mode;
   }
   EXPECT_EQ(ReadsSeen, 0);
 }
