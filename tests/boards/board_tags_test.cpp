@@ -33,6 +33,14 @@ int RecordCount() {
   return n;
 }
 
+// A board that registers its records again at each power-on must not grow the table.
+void ExpectPowerCyclesAddNoRecords(const std::string& what) {
+  int records = RecordCount();
+  PowerUpConsole();
+  PowerUpConsole();
+  EXPECT_EQ(RecordCount(), records) << what;
+}
+
 TEST(BoardTags, EveryInesEntryHasUniqueTags) {
   for (const InesBoardEntry* e = InesBoardTable; e->init != nullptr; e++) {
     for (uint8_t chr : {uint8_t(0), uint8_t(1)}) {
@@ -45,10 +53,7 @@ TEST(BoardTags, EveryInesEntryHasUniqueTags) {
              NumberedBanks(32768, 8192), NumberedBanks(chr * 8192u, 1024)});
         ASSERT_NE(rom_harness::Load(path), nullptr) << what;
         ExpectUniqueTags(what);
-        int records = RecordCount();
-        PowerUpConsole();
-        PowerUpConsole();
-        EXPECT_EQ(RecordCount(), records) << what;
+        ExpectPowerCyclesAddNoRecords(what);
         ExpectUniqueTags(what + " after power cycles");
       }
     }
@@ -66,10 +71,7 @@ TEST(BoardTags, EveryOldStyleEntryHasUniqueTags) {
                          NumberedBanks(32768, 8192), NumberedBanks(8192, 1024)});
     ASSERT_NE(rom_harness::Load(path), nullptr) << what;
     ExpectUniqueTags(what);
-    int records = RecordCount();
-    PowerUpConsole();
-    PowerUpConsole();
-    EXPECT_EQ(RecordCount(), records) << what;
+    ExpectPowerCyclesAddNoRecords(what);
   }
   CloseGame();
 }
