@@ -85,7 +85,9 @@ constexpr uint32_t kMapperBytesOffset = 0xC804;
 
 const char* const kChrBankTags[8] = {"CBL0", "CBL1", "CBL2", "CBL3", "CBL4", "CBL5", "CBL6", "CBL7"};
 
-bool HasFourScreenBit() { return (InesHeaderBytes.flags6 & 8) != 0; }
+// Four-screen nametables as the game runs them: the header bit, or a database or VS row that
+// made the game four-screen (their 2 KB must be saved either way).
+bool UsesFourScreen() { return InesMirroring == 2; }
 bool IsVsGame() { return CurrentGame != nullptr && CurrentGame->type == GAME_VSUNI; }
 
 void AddVsState() { AddExState(VsStateTable, StateSubTable, 0, nullptr); }
@@ -116,7 +118,7 @@ int StartInesBoard(int mapperNumber) {
       ChrRamBuffer = buffer;
     }
   }
-  if (HasFourScreenBit()) AddExState(GameMemBlock + kFourScreenOffset, 2048, 0, "EXNR");
+  if (UsesFourScreen()) AddExState(GameMemBlock + kFourScreenOffset, 2048, 0, "EXNR");
   entry->init(&InesCartridge);
   return 1;
 }
@@ -172,7 +174,7 @@ void PowerUpInesMapper() {
   if ((!chrRom || mapper == 6 || mapper == 19) && mapper != 13 && mapper != 96) {
     AddExState(GameMemBlock + kChrRamOffset, 8192, 0, "CHRR");
   }
-  if (HasFourScreenBit()) AddExState(GameMemBlock + kFourScreenOffset, 2048, 0, "EXNR");
+  if (UsesFourScreen()) AddExState(GameMemBlock + kFourScreenOffset, 2048, 0, "EXNR");
   if (mapper != 0 && mapper != 13 && mapper != 96) {
     AddExState(InesMapperBytes, 32, 0, "MPBY");
     AddExState(&InesMirroring, 1, 0, "MIRR");

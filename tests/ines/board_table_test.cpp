@@ -70,6 +70,7 @@ TEST(OldStylePowerUp, RecordOrderByMapperChrAndFourScreen) {
     InesMapperNumber = c.mapper;
     InesChrRomSize8k = c.chrRom ? 1 : 0;
     InesHeaderBytes.flags6 = c.fourScreen ? 0x08 : 0x00;
+    InesMirroring = c.fourScreen ? 2 : 0;  // what the loader makes of the header bit
     // Power cycles rebuild the records instead of adding to them.
     for (int cycle = 0; cycle < 3; cycle++) {
       PowerUpInesMapper();

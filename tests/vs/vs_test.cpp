@@ -221,6 +221,7 @@ TEST_F(VsTest, VsRecordsJoinTheBoardsRecords) {
 }
 
 TEST_F(VsTest, DipSwitchDisplayOnlyWhileSwitchedOn) {
+  SetScanlineRanges(8, 231, 0, 239);  // the drawn-line range places the display
   std::vector<uint8_t> frame(65536, 0x80);
   VsDrawDipSwitches(frame.data());
   EXPECT_EQ(frame, std::vector<uint8_t>(65536, 0x80));
