@@ -6,36 +6,10 @@
 #include <fstream>
 
 #include "cpu_harness.h"
+#include "support/nestest_log.h"
 #include "support/test_roms.h"
 
 namespace {
-
-struct LogLine {
-  uint16_t pc;
-  unsigned a, x, y, p, s;
-  long cycle;
-};
-
-std::vector<LogLine> ParseLog(const std::string& path) {
-  std::vector<LogLine> lines;
-  std::ifstream in(path);
-  std::string text;
-  while (std::getline(in, text)) {
-    LogLine line{};
-    unsigned pc = 0;
-    size_t regs = text.find("A:");
-    size_t cyc = text.find("CYC:");
-    if (regs == std::string::npos || cyc == std::string::npos) continue;
-    if (std::sscanf(text.c_str(), "%4x", &pc) != 1) continue;
-    if (std::sscanf(text.c_str() + regs, "A:%2x X:%2x Y:%2x P:%2x SP:%2x", &line.a, &line.x, &line.y, &line.p,
-                    &line.s) != 5)
-      continue;
-    line.pc = uint16_t(pc);
-    line.cycle = std::atol(text.c_str() + cyc + 4);
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 std::vector<uint8_t> Prg;  // the 16 KB program, seen at $8000 and at $C000
 int HandlerWritesOutsidePage01 = 0;
@@ -66,7 +40,7 @@ struct NestestRun {
   std::vector<uint8_t> ram;
 };
 
-NestestRun RunNestest(const std::string& rom, const std::vector<LogLine>& log, bool hooked) {
+NestestRun RunNestest(const std::string& rom, const std::vector<NestestLogLine>& log, bool hooked) {
   std::vector<uint8_t> image = test_roms::ReadFile(rom);
   Prg.assign(image.begin() + 16, image.begin() + 16 + 0x4000);
   cpu_test::ResetMachine();
@@ -79,7 +53,7 @@ NestestRun RunNestest(const std::string& rom, const std::vector<LogLine>& log, b
 
   NestestRun run{};
   for (size_t i = 0; i < log.size(); i++) {
-    const LogLine& want = log[i];
+    const NestestLogLine& want = log[i];
     uint32_t before = CpuTimestamp;
     char got[96];
     std::snprintf(got, sizeof got, "%04X A:%02X X:%02X Y:%02X P:%02X SP:%02X", Cpu.PC, Cpu.A, Cpu.X, Cpu.Y,
@@ -109,10 +83,10 @@ NestestRun RunNestest(const std::string& rom, const std::vector<LogLine>& log, b
 
 class Nestest : public ::testing::TestWithParam<bool> {};
 
-TEST_P(Nestest, MatchesEveryLogLineAndReportsNoError) {
+TEST_P(Nestest, MatchesEveryNestestLogLineAndReportsNoError) {
   ZELVAR_PUBLIC_ROM(rom, "cpu/nestest.nes");
   ZELVAR_PUBLIC_ROM(logPath, "cpu/nestest.log");
-  std::vector<LogLine> log = ParseLog(logPath);
+  std::vector<NestestLogLine> log = ReadNestestLog(logPath);
   ASSERT_EQ(log.size(), 8991u);
   NestestRun run = RunNestest(rom, log, GetParam());
   EXPECT_EQ(run.firstMismatch, "");
@@ -126,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(BothInterpreters, Nestest, ::testing::Values(false, tru
 TEST(NestestHooked, WritesEachByteOnceThoughTheHookSeesItTwice) {
   ZELVAR_PUBLIC_ROM(rom, "cpu/nestest.nes");
   ZELVAR_PUBLIC_ROM(logPath, "cpu/nestest.log");
-  std::vector<LogLine> log = ParseLog(logPath);
+  std::vector<NestestLogLine> log = ReadNestestLog(logPath);
   NestestRun plain = RunNestest(rom, log, false);
   NestestRun hooked = RunNestest(rom, log, true);
   ASSERT_EQ(plain.firstMismatch, "");

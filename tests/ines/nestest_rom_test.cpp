@@ -12,6 +12,7 @@
 #include "core/cpu_memory.h"
 #include "core/ines.h"
 #include "core/machine.h"
+#include "support/nestest_log.h"
 #include "support/rom_harness.h"
 #include "support/test_roms.h"
 
@@ -35,35 +36,12 @@ TEST(NestestRom, LoaderReportsMapperAndIndependentDigests) {
   CloseGame();
 }
 
-struct LogLine {
-  unsigned pc, a, x, y, p, s;
-  unsigned long cycle;
-};
-
-std::vector<LogLine> ReadGoldenLog(const std::string& path) {
-  std::vector<LogLine> lines;
-  std::ifstream in(path);
-  std::string text;
-  while (std::getline(in, text)) {
-    LogLine l{};
-    size_t regs = text.find("A:");
-    size_t cyc = text.find("CYC:");
-    if (regs == std::string::npos || cyc == std::string::npos) continue;
-    if (std::sscanf(text.c_str(), "%4x", &l.pc) != 1) continue;
-    if (std::sscanf(text.c_str() + regs, "A:%2x X:%2x Y:%2x P:%2x SP:%2x", &l.a, &l.x, &l.y, &l.p, &l.s) != 5)
-      continue;
-    if (std::sscanf(text.c_str() + cyc, "CYC:%lu", &l.cycle) != 1) continue;
-    lines.push_back(l);
-  }
-  return lines;
-}
-
 // Registers, P without bits 4 and 5 (PLP and RTI keep the pulled bits on purpose), and the
 // cycles between lines; $02 and $03 hold nestest's error codes.
 TEST(NestestRom, AutomationTraceMatchesTheGoldenLog) {
   ZELVAR_PUBLIC_ROM(path, "cpu/nestest.nes");
   ZELVAR_PUBLIC_ROM(logPath, "cpu/nestest.log");
-  std::vector<LogLine> golden = ReadGoldenLog(logPath);
+  std::vector<NestestLogLine> golden = ReadNestestLog(logPath);
   ASSERT_EQ(golden.size(), 8991u);
   ASSERT_NE(rom_harness::Load(path), nullptr);
   size_t index = 0;
@@ -71,9 +49,9 @@ TEST(NestestRom, AutomationTraceMatchesTheGoldenLog) {
   rom_harness::RunNestestTrace(
       [&](const rom_harness::TraceLine& t) {
         if (index >= golden.size()) return false;
-        const LogLine& g = golden[index];
+        const NestestLogLine& g = golden[index];
         bool same = t.pc == g.pc && t.a == g.a && t.x == g.x && t.y == g.y && t.s == g.s &&
-                    (t.p & 0xCF) == (g.p & 0xCF) && (index == 0 || t.cycle - 7 == g.cycle - golden[0].cycle);
+                    (t.p & 0xCF) == (g.p & 0xCF) && (index == 0 || int64_t(t.cycle) - 7 == g.cycle - golden[0].cycle);
         if (!same && mismatches++ < 5) {
           ADD_FAILURE() << "line " << index + 1 << ": got " << rom_harness::FormatTraceLine(t);
         }
