@@ -2,6 +2,7 @@
 // switches, the coin slot, swapped controllers and the protection devices of three games.
 #include "core/vs_system.h"
 
+#include "core/commands.h"
 #include "core/cpu_memory.h"
 #include "core/input.h"
 #include "core/machine.h"
@@ -173,7 +174,6 @@ uint8_t VsGetDipSwitches() { return VsDipSwitches; }
 void VsSetDipSwitch(int n, int value) {
   if (n < 0 || n > 7) return;
   if (((VsDipSwitches >> n) & 1) == (value ? 1 : 0)) return;
-  // PLACEHOLDER(simple commands): this goes through RequestSimpleCommand(n + 8) once the
-  // command module has it, so movies and netplay see the change.
-  VsToggleDipSwitch(n);
+  // Through the simple command, so movies and netplay see the change.
+  RequestSimpleCommand(SIMPLE_CMD_DIPSWITCH + n);
 }
