@@ -2,6 +2,7 @@
 // hotkeys, movies and netplay send them.
 #include "core/commands.h"
 
+#include "core/fds.h"
 #include "core/machine.h"
 #include "core/movie.h"
 #include "core/netplay.h"
@@ -20,10 +21,10 @@ void ExecuteSimpleCommand(int32_t command) {
       VsInsertCoin();
       return;
     case SIMPLE_CMD_FDS_EJECT_INSERT:
-      // PLACEHOLDER(disk system): FdsEjectInsertDisk() once the drive exists.
+      FdsEjectInsertDisk();
       return;
     case SIMPLE_CMD_FDS_SELECT_SIDE:
-      // PLACEHOLDER(disk system): FdsSelectNextSide() once the drive exists.
+      FdsSelectNextSide();
       return;
     default:
       if (command >= SIMPLE_CMD_DIPSWITCH && command < SIMPLE_CMD_DIPSWITCH + 8)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/commands.h"
+#include "core/file_paths.h"
 #include "core/machine.h"
 #include "core/netplay.h"
 #include "core/save_state.h"
@@ -30,6 +31,8 @@ void CountingCallback(int event) {
 class SimpleCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // States go into the test's own directory.
+    SetBaseDir(driver_double::BaseDir().c_str());
     ASSERT_NE(rom_harness::Load(test_roms::FixturePath("smoke.nes")), nullptr);
     LoaderCallback = GameCallback;
     GameCallback = CountingCallback;
