@@ -201,7 +201,8 @@ int32_t CreateMainWindow() {
   windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   windowClass.lpszClassName = "ZELVAR";
-  if (!RegisterClassExA(&windowClass)) return 0;
+  // A class left registered by an earlier window of this process serves again.
+  if (!RegisterClassExA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return 0;
 
   MainMenu = LoadMenuA(ModuleInstance, "ZELVMENU");
   RecentFilesMenu = CreatePopupMenu();
