@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/driver.h"
+#include "core/file_paths.h"
 
 namespace fs = std::filesystem;
 
@@ -42,6 +43,11 @@ const std::string& BaseDir() {
   static TempBase base;
   return base.path;
 }
+
+// Like the front end, which takes the executable's folder at start-up, the stand-in gives the
+// core its temporary base directory before any test runs, so per-game files (states, battery
+// saves, snapshots) never land outside it. Tests may set their own.
+static const bool BaseDirGiven = (SetBaseDir(BaseDir().c_str()), true);
 
 void Reset() {
   LogMessages.clear();
