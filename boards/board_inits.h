@@ -45,3 +45,13 @@ void InitBoardTKROM(CartridgeInfo* info);
 void InitBoardTLROM(CartridgeInfo* info);
 void InitBoardTSROM(CartridgeInfo* info);
 void InitBoardHKROM(CartridgeInfo* info);
+
+// VRC2/VRC4, VRC6 and FME-07 boards (old-style table: run at every power-on).
+void InitMapper21();
+void InitMapper22();
+void InitMapper23();
+void InitMapper24();
+void InitMapper25();
+void InitMapper26();
+void InitMapper27();
+void InitMapper69();

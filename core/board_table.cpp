@@ -24,8 +24,50 @@ const InesBoardEntry InesBoardTable[] = {
     {0, nullptr},
 };
 
-// Old-style boards arrive with their own files; a null entry means none.
-const OldStyleInit MapperInitTable[256] = {};
+// Old-style boards by iNES number; each board adds its row here. A number missing from the
+// rows has no old-style board.
+namespace {
+
+struct OldStyleRow {
+  int32_t number;
+  OldStyleInit init;
+};
+
+constexpr OldStyleRow kOldStyleRows[] = {
+    {21, InitMapper21}, {22, InitMapper22}, {23, InitMapper23}, {24, InitMapper24},
+    {25, InitMapper25}, {26, InitMapper26}, {27, InitMapper27}, {69, InitMapper69},
+};
+
+constexpr OldStyleInit OldStyleAt(int32_t number) {
+  for (const OldStyleRow& row : kOldStyleRows) {
+    if (row.number == number) return row.init;
+  }
+  return nullptr;
+}
+
+constexpr bool OldStyleRowsAreDistinct() {
+  for (const OldStyleRow& a : kOldStyleRows) {
+    if (a.number < 0 || a.number > 255) return false;
+    int count = 0;
+    for (const OldStyleRow& b : kOldStyleRows) count += (a.number == b.number) ? 1 : 0;
+    if (count != 1) return false;
+  }
+  return true;
+}
+static_assert(OldStyleRowsAreDistinct(), "an old-style mapper number is listed twice or out of range");
+
+}  // namespace
+
+#define OLD_STYLE_4(n) OldStyleAt(n), OldStyleAt(n + 1), OldStyleAt(n + 2), OldStyleAt(n + 3)
+#define OLD_STYLE_16(n) OLD_STYLE_4(n), OLD_STYLE_4(n + 4), OLD_STYLE_4(n + 8), OLD_STYLE_4(n + 12)
+const OldStyleInit MapperInitTable[256] = {
+    OLD_STYLE_16(0),   OLD_STYLE_16(16),  OLD_STYLE_16(32),  OLD_STYLE_16(48),
+    OLD_STYLE_16(64),  OLD_STYLE_16(80),  OLD_STYLE_16(96),  OLD_STYLE_16(112),
+    OLD_STYLE_16(128), OLD_STYLE_16(144), OLD_STYLE_16(160), OLD_STYLE_16(176),
+    OLD_STYLE_16(192), OLD_STYLE_16(208), OLD_STYLE_16(224), OLD_STYLE_16(240),
+};
+#undef OLD_STYLE_16
+#undef OLD_STYLE_4
 
 // UNIF board names, in lookup order.
 const UnifBoardEntry UnifBoardTable[] = {
