@@ -104,8 +104,8 @@ void RegisterState() {
   ResetExState(FdsToggleDifference, FdsToggleDifference);
   FdsSoundAddState();
   for (int32_t i = 0; i < FdsSideCount; i++) {
-    char tag[8];
-    std::snprintf(tag, sizeof tag, "DDT%d", int(i));
+    char tag[] = "DDT0";
+    tag[3] = char('0' + i);  // at most eight sides
     AddExState(FdsSides[i], kFdsSideSize, 0, tag);
   }
   AddExState(GameMemBlock, kRamSize, 0, "FDSR");

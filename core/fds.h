@@ -67,16 +67,16 @@ extern uint8_t* FdsPristineSides[kFdsMaxSides];
 // ---- Sound (core/fds_sound.cpp) ----------------------------------------------------------
 
 struct FdsSoundState {
-  uint8_t regs[11];           // "SPSG" 0x4080-0x408A as last written (0x4085: table index)
-  uint8_t gain[2];            // "AMPL" volume gain, modulation gain (0-63)
-  uint8_t wave[64];           // "WAVE" 6-bit samples
-  uint8_t modTable[32];       // "MWAV" 3-bit entries
-  uint32_t frequency;         // "B60" wave frequency, shifted once per sub-step
-  uint32_t nextPhase;         // "B66"
-  uint32_t phase;             // "B68" 25 bits; bits 19-24 index the wave
-  uint32_t modAccumulator;    // "B76" bits 13-17 index the modulation table
-  int32_t subStep;            // "CLOC" 0-7
-  uint8_t multiplier;         // "B88" serial multiplier, 0x80 = no modulation
+  uint8_t regs[11];         // "SPSG" 0x4080-0x408A as last written (0x4085: table index)
+  uint8_t gain[2];          // "AMPL" volume gain, modulation gain (0-63)
+  uint8_t wave[64];         // "WAVE" 6-bit samples
+  uint8_t modTable[32];     // "MWAV" 3-bit entries
+  uint32_t frequency;       // "B60" wave frequency, shifted once per sub-step
+  uint32_t nextPhase;       // "B66"
+  uint32_t phase;           // "B68" 25 bits; bits 19-24 index the wave
+  uint32_t modAccumulator;  // "B76" bits 13-17 index the modulation table
+  int32_t subStep;          // "CLOC" 0-7
+  uint8_t multiplier;       // "B88" serial multiplier, 0x80 = no modulation
 };
 extern FdsSoundState FdsSound;
 

@@ -55,7 +55,7 @@ uint8_t ReadData(uint32_t) {
 
 uint8_t ReadDriveStatus(uint32_t) {
   uint8_t value = Cpu.dataBus & 0xF8;
-  if (!DiskInserted()) return value | 7;  // no disk, not ready, write-protected
+  if (!DiskInserted()) return value | 7;        // no disk, not ready, write-protected
   if ((FdsDrive.regs[5] & 3) != 1) value |= 2;  // ready only with the motor on, not rewinding
   return value;
 }
@@ -63,7 +63,9 @@ uint8_t ReadDriveStatus(uint32_t) {
 uint8_t ReadExternalPort(uint32_t) { return 0x80; }
 
 uint8_t ReadRamWindow(uint32_t address) { return GameMemBlock[(address & 0xFFFF) - kRamOffset]; }
-void WriteRamWindow(uint32_t address, uint8_t value) { GameMemBlock[(address & 0xFFFF) - kRamOffset] = value; }
+void WriteRamWindow(uint32_t address, uint8_t value) {
+  GameMemBlock[(address & 0xFFFF) - kRamOffset] = value;
+}
 uint8_t ReadBiosWindow(uint32_t address) { return FdsBios[(address & 0xFFFF) - 0xE000]; }
 
 void WriteDataByte(uint8_t value) {

@@ -33,14 +33,14 @@ struct FdsSoundRuntime {  // not saved
 FdsSoundRuntime Run;
 
 enum : int32_t {
-  RegVolume = 0,       // 0x4080 bit 7 direct gain, bit 6 increase, 0-5 speed or gain
-  RegFreqLow = 2,      // 0x4082
-  RegFreqHigh = 3,     // 0x4083 bits 0-3; bit 6 halts both envelopes
-  RegModEnvelope = 4,  // 0x4084 as 0x4080 for the modulation gain
-  RegModIndex = 5,     // 0x4085 the modulation table write index
-  RegModFreqLow = 6,   // 0x4086
-  RegModFreqHigh = 7,  // 0x4087 bits 0-3; bit 7 disables modulation
-  RegMaster = 9,       // 0x4089 bit 7 wave RAM writable (and muted), bits 0-1 master volume
+  RegVolume = 0,          // 0x4080 bit 7 direct gain, bit 6 increase, 0-5 speed or gain
+  RegFreqLow = 2,         // 0x4082
+  RegFreqHigh = 3,        // 0x4083 bits 0-3; bit 6 halts both envelopes
+  RegModEnvelope = 4,     // 0x4084 as 0x4080 for the modulation gain
+  RegModIndex = 5,        // 0x4085 the modulation table write index
+  RegModFreqLow = 6,      // 0x4086
+  RegModFreqHigh = 7,     // 0x4087 bits 0-3; bit 7 disables modulation
+  RegMaster = 9,          // 0x4089 bit 7 wave RAM writable (and muted), bits 0-1 master volume
   RegEnvelopeSpeed = 10,  // 0x408A
 };
 
@@ -134,8 +134,10 @@ void RenderHighQuality() {
 
 void RenderToPresent() {
   if (!CoreSettings.soundRate) return;
-  if (CoreSettings.soundQuality > 0) RenderHighQuality();
-  else RenderLowQuality();
+  if (CoreSettings.soundQuality > 0)
+    RenderHighQuality();
+  else
+    RenderLowQuality();
 }
 
 void EndFrameLowQuality(int carry) {
@@ -148,8 +150,10 @@ void RebaseHighQuality(int position) { Run.position = position; }
 void ComputeStep() {
   int32_t rate = CoreSettings.soundRate;
   if (!rate) return;  // sound off: the step stays
-  if (CoreSettings.soundQuality > 0) Run.step = kHqStep;
-  else Run.step = int64_t(kLqStepBase / (uint64_t(rate) * 16));
+  if (CoreSettings.soundQuality > 0)
+    Run.step = kHqStep;
+  else
+    Run.step = int64_t(kLqStepBase / (uint64_t(rate) * 16));
 }
 
 uint8_t ReadWave(uint32_t address) { return (Cpu.dataBus & 0xC0) | (FdsSound.wave[address & 0x3F] & 0x3F); }

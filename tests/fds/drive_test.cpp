@@ -79,7 +79,7 @@ TEST_F(DriveTest, ByteTransferInterruptComesOncePerByteAfterItsCountdown) {
 TEST_F(DriveTest, TimerCountsCpuCyclesFromTheLatch) {
   struct Case {
     uint8_t control;
-    int firstIrq;     // cycles until the first IRQ
+    int firstIrq;  // cycles until the first IRQ
     bool repeats;
   };
   const Case cases[] = {{0x02, 300, false}, {0x03, 300, true}, {0x01, 0, false}};

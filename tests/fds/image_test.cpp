@@ -20,9 +20,9 @@ using ImageTest = DiskTest;
 
 struct SideCountCase {
   const char* name;
-  int header;         // -1 without header, else the header's side count
-  int fullSides;      // whole sides in the file
-  uint32_t extra;     // bytes of one more side cut short
+  int header;      // -1 without header, else the header's side count
+  int fullSides;   // whole sides in the file
+  uint32_t extra;  // bytes of one more side cut short
   int expectedSides;
 };
 
@@ -173,7 +173,8 @@ Bytes StateRecord(const Bytes& state, const char* tag) {
     if (std::memcmp(&state[i], tag, 4) != 0) continue;
     uint32_t size = uint32_t(state[i + 4]) | uint32_t(state[i + 5]) << 8 | uint32_t(state[i + 6]) << 16 |
                     uint32_t(state[i + 7]) << 24;
-    if (size == kFdsSideSize && i + 8 + size <= state.size()) return Bytes(&state[i + 8], &state[i + 8 + size]);
+    if (size == kFdsSideSize && i + 8 + size <= state.size())
+      return Bytes(&state[i + 8], &state[i + 8 + size]);
   }
   return {};
 }
@@ -211,6 +212,28 @@ TEST_F(ImageTest, AStateKeepsTheWrittenBytesAsADifferenceFromTheLoadedDisk) {
   EXPECT_EQ(FdsDiskWritten, 1);
   CloseGame();
   fs::remove(SavePath("st"));
+}
+
+TEST_F(ImageTest, AChangedDiskWithMoreSidesThanTheImageSurvivesAState) {
+  Bytes extra = Side(0x61);
+  ASSERT_TRUE(WriteBytes(SavePath("more"), Join({Side(5), extra})));
+  ASSERT_NE(LoadDisk("more.fds", Side(5)), nullptr);
+  ASSERT_EQ(FdsSideCount, 2);
+  EXPECT_EQ(FdsPristineSides[1], nullptr);  // nothing was loaded for it from the image
+  std::string statePath = Base() + "/more.state";
+  FILE* f = std::fopen(statePath.c_str(), "wb+");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(SaveStateFile(f), 1);
+  EXPECT_EQ(SideNow(1), extra);
+  FdsSides[1][500] ^= 0xFF;
+  std::rewind(f);
+  EXPECT_EQ(LoadStateFile(f, STATE_LOAD_PLAIN), 1);
+  std::fclose(f);
+  EXPECT_EQ(SideNow(1), extra);  // kept whole in its record
+  EXPECT_EQ(SideNow(0), Side(5));
+  FdsDiskWritten = 0;
+  CloseGame();
+  fs::remove(SavePath("more"));
 }
 
 TEST_F(ImageTest, RestoredDrivePositionsStayInsideTheSide) {

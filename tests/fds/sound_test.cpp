@@ -2,6 +2,8 @@
 // phase over the eight-step serial multiplication, the output level for a table of wave,
 // gain and master volume settings, the modulator's multiplier for each table entry, the
 // envelopes, the wave RAM's write enable and mute, and the low-quality path.
+#include "core/sound.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +11,6 @@
 #include "core/cpu_memory.h"
 #include "core/fds.h"
 #include "core/machine.h"
-#include "core/sound.h"
 #include "cpu/cpu.h"
 #include "support/rom_harness.h"
 
@@ -92,8 +93,7 @@ TEST_F(FdsSoundTest, OutputLevelForWaveGainAndMasterVolume) {
       {63, 63, 0, 6048},  // a gain above 32 sounds as 32
       {10, 16, 3, 192},   // master volume 3 divides by 5
       {20, 8, 2, 240},    // 20 x 8 x 4 / 4 = 160
-      {1, 1, 1, 1},
-      {40, 0, 0, 0},
+      {1, 1, 1, 1},      {40, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.sample) * 1000 + c.gain);
@@ -154,10 +154,10 @@ TEST_F(FdsSoundTest, ModulationTableIsWrittenInOrderAndReadByTheAccumulator) {
 TEST_F(FdsSoundTest, EnvelopesStepOnTheirClock) {
   struct Case {
     const char* name;
-    uint8_t start;   // 0x4080 written first (direct gain)
+    uint8_t start;  // 0x4080 written first (direct gain)
     uint8_t envelope;
-    uint8_t halt;    // 0x4083
-    uint8_t speed;   // 0x408A
+    uint8_t halt;   // 0x4083
+    uint8_t speed;  // 0x408A
     int clocks;
     uint8_t gain;
   };
