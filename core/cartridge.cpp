@@ -11,17 +11,8 @@
 #include "core/helpers.h"
 #include "core/machine.h"
 #include "core/ppu.h"
+#include "core/save_state_files.h"
 #include "cpu/cpu.h"
-
-#ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>  // MoveFileExA: replaces the old save in one step
-#endif
 
 uint8_t* CpuPages[kCpuPageCount];
 uint8_t CpuPageIsRam[kCpuPageCount];
@@ -277,26 +268,6 @@ static void ZeroBatteryAreas(CartridgeInfo* info) {
 }
 
 // Paths are written with backslashes; on other systems (the test builds) they stand for '/'.
-static void HostPath(char* path) {
-#ifndef _WIN32
-  for (char* c = path; *c; c++)
-    if (*c == '\\') *c = '/';
-#else
-  (void)path;
-#endif
-}
-
-// Puts the finished temporary file in place of the old save in one step.
-static bool ReplaceWithTemporary(char* temporary, char* path) {
-#ifdef _WIN32
-  return MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-#else
-  HostPath(temporary);
-  HostPath(path);
-  return std::rename(temporary, path) == 0;
-#endif
-}
-
 int SaveBatteryFile(CartridgeInfo* info) {
   if (!HasBatteryAreas(info) || BatteryLoadWasSuppressed) return 1;
   char* path = MakeFilePath(PATH_BATTERY_SAVE, 0, "sav");
@@ -313,11 +284,8 @@ int SaveBatteryFile(CartridgeInfo* info) {
       }
       if (std::fclose(file) != 0) written = false;
       // The old save stays untouched until the new one is complete.
-      if (written) written = ReplaceWithTemporary(temporary, path);
-      if (!written) {  // only the file made here is removed
-        HostPath(temporary);
-        std::remove(temporary);
-      }
+      if (written) written = ReplaceFileWithTemporary(temporary, path) != 0;
+      if (!written) RemoveCoreFile(temporary);  // only the file made here is removed
     }
   }
   if (!written) PrintError("WRAM file \"%s\" cannot be written to.\n", path ? path : GameBaseName);
