@@ -39,7 +39,7 @@ void RequestSimpleCommand(int32_t command) {
   if (command < 0 || command > kSimpleCommandMax) return;
   if (NetplayActive) {
     // The command takes effect when the server sends it back to every player.
-    // PLACEHOLDER(netplay): SendNetplayCommand(command, 0) once the exchange exists.
+    SendNetplayCommand(command, 0);
     return;
   }
   ExecuteSimpleCommand(command);

@@ -8,6 +8,7 @@
 #include "core/input.h"
 #include "core/machine.h"
 #include "core/movie.h"
+#include "core/netplay.h"
 #include "core/save_state.h"
 #include "core/vs_system.h"
 
@@ -112,7 +113,7 @@ void ReadControllers() {
   }
   bool vsGame = CurrentGame && CurrentGame->type == GAME_VSUNI;
   if (vsGame) VsCountDownCoin();
-  // PLACEHOLDER(netplay): the server's pad bytes replace JoypadBytes here.
+  if (NetplayActive) NetplayExchange(JoypadBytes);
   // PLACEHOLDER(movies): the movie records or replaces JoypadBytes here (told whether
   // BotInputEnabled is set).
   // After the movie: movies and netplay carry the pads as the players pressed them.

@@ -121,10 +121,8 @@ int32_t LoadState(const char* path) {
     StateLoadFailed = 1;
     return 0;
   }
-  if (NetplayActive) {
-    // PLACEHOLDER(netplay): the loaded state goes to the server as file command 0x80 once
-    // the netplay exchange exists.
-  }
+  // The other players take the machine as it is now.
+  if (NetplayActive) SendNetplayState();
   return 1;
 }
 
