@@ -7,6 +7,7 @@
 #include "core/machine.h"
 #include "drivers/common/blit.h"
 #include "drivers/common/blit_modes.h"
+#include "drivers/common/input_logic.h"
 #include "drivers/common/settings.h"
 #include "drivers/windows/frontend.h"
 #include "drivers/windows/video.h"
@@ -107,7 +108,7 @@ int32_t EnterWindowed() {
   }
   WindowedNotReady = 0;
   PlaceMainWindow();
-  // PLACEHOLDER(input driver): SetCrosshairVisible(0) once the input driver exists.
+  SetCrosshairVisible(0);
   FullScreen = 0;
   return 1;
 }
@@ -177,7 +178,7 @@ int32_t EnterFullScreen() {
   }
   FullScreenActive = 1;
   SetCursorShown(0);
-  // PLACEHOLDER(input driver): SetCrosshairVisible(1) once the input driver exists.
+  SetCrosshairVisible(1);
   FullScreen = 1;
   return 1;
 }
