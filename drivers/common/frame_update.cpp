@@ -50,7 +50,8 @@ int32_t Paused() { return FrameUpdate.isPaused ? FrameUpdate.isPaused() : 0; }
 
 // The oldest mode: every frame's sound written in chunks the size of the frame, which the
 // ring's wait paces.
-void WriteRemainingChunks(const int32_t* src, uint32_t readable, int32_t step, int32_t remaining, int32_t count) {
+void WriteRemainingChunks(const int32_t* src, uint32_t readable, int32_t step, int32_t remaining,
+                          int32_t count) {
   const bool newMode = !(SoundOptions & SOPT_OLD_UPDATE);
   int32_t passes = 0;
   while (remaining > 0 && count > 0) {
@@ -72,7 +73,8 @@ void WriteRemainingChunks(const int32_t* src, uint32_t readable, int32_t step, i
 void UpdateFrame(const uint8_t* frame, const int32_t* sound, int32_t count) {
   const int32_t speed = (RunFlags & RUN_TURBO) ? kTurboSpeed : EmulationSpeed;
   const int32_t skipLimit = speed > kNormalSpeed ? speed / kNormalSpeed : 0;
-  const int32_t outSamples = speed > 0 ? static_cast<int32_t>((static_cast<int64_t>(count) * 256) / speed) : 0;
+  const int32_t outSamples =
+      speed > 0 ? static_cast<int32_t>((static_cast<int64_t>(count) * 256) / speed) : 0;
   const bool oldMode = (SoundOptions & SOPT_OLD_UPDATE) != 0;
   const uint32_t readable = sound ? ReadableFrom(sound, count) : 0;
 
@@ -95,7 +97,8 @@ void UpdateFrame(const uint8_t* frame, const int32_t* sound, int32_t count) {
     const int32_t step = oldMode ? kNormalSpeed : speed;
     if (outSamples == 0) {
       int32_t late = 0;
-      const bool exempt = ((EmuOptions & EOPT_NO_THROTTLE) && EmulationSpeed == kNormalSpeed) || RunFlags != 0;
+      const bool exempt =
+          ((EmuOptions & EOPT_NO_THROTTLE) && EmulationSpeed == kNormalSpeed) || RunFlags != 0;
       bool run = !exempt;
       if (run && SoundEnabled) run = (WindowInactive && !(SoundOptions & SOPT_SECONDARY_BUFFER)) || Paused();
       if (run && FrameUpdate.throttleFrame) late = FrameUpdate.throttleFrame();

@@ -64,8 +64,10 @@ void MouseFramePosition(const MouseFrameInput& in, int32_t out[3]) {
   int32_t x = in.x;
   int32_t y = in.y;
   if (in.maximized) {
-    if (in.clientWidth > 0) x = static_cast<int32_t>(static_cast<int64_t>(x) * PictureWidth() / in.clientWidth);
-    if (in.clientHeight > 0) y = static_cast<int32_t>(static_cast<int64_t>(y) * in.drawnLines / in.clientHeight);
+    if (in.clientWidth > 0)
+      x = static_cast<int32_t>(static_cast<int64_t>(x) * PictureWidth() / in.clientWidth);
+    if (in.clientHeight > 0)
+      y = static_cast<int32_t>(static_cast<int64_t>(y) * in.drawnLines / in.clientHeight);
   } else {
     if (WindowScaleX > 0) x = static_cast<int32_t>(x / WindowScaleX);
     if (WindowScaleY > 0) y = static_cast<int32_t>(y / WindowScaleY);

@@ -13,13 +13,13 @@ void ComputeClientSize(int32_t drawnLines, int32_t* width, int32_t* height);
 void NormalizeWindowScale(int32_t heightDriven);
 
 struct MouseFrameInput {
-  int32_t x, y;            // client coordinates
-  int32_t buttons;         // wParam word of the last button message
-  int32_t maximized;       // window maximised
-  int32_t clientWidth;     // client area (for the maximised case)
+  int32_t x, y;         // client coordinates
+  int32_t buttons;      // wParam word of the last button message
+  int32_t maximized;    // window maximised
+  int32_t clientWidth;  // client area (for the maximised case)
   int32_t clientHeight;
-  int32_t firstLine;       // first drawn line
-  int32_t drawnLines;      // their count
+  int32_t firstLine;   // first drawn line
+  int32_t drawnLines;  // their count
 };
 // out[0], out[1]: frame pixel; out[2]: 1 exactly the left button, 2 exactly the right, else 0.
 void MouseFramePosition(const MouseFrameInput& in, int32_t out[3]);

@@ -1,9 +1,11 @@
 // The program's file dialogs: the game open dialog (with the recent directories and
 // "gfsdir") and the state file dialogs. Open dialogs ask for an existing file; save dialogs
 // must not, or no new file could ever be named.
+// <windows.h> (through frontend.h) before the dialog header.
+// clang-format off
 #include "drivers/windows/frontend.h"
-
 #include <commdlg.h>
+// clang-format on
 
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +13,6 @@
 #include "core/driver.h"
 #include "core/save_state.h"
 #include "drivers/common/settings.h"
-#include "drivers/windows/frontend.h"
 #include "drivers/windows/main_window.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-extern int32_t PausedPasses;   // loop passes spent paused since the last reset (0-8)
+extern int32_t PausedPasses;    // loop passes spent paused since the last reset (0-8)
 extern int32_t DisplayChanged;  // the desktop's display mode changed while windowed
 
 // Sound (when "sound" is on; its result goes to "sound"), the video mode (falling back to

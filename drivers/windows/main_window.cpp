@@ -38,9 +38,9 @@ constexpr DWORD kFullScreenStyle = WS_POPUP | WS_CLIPSIBLINGS;
 
 LONG SavedLeft = kNoSavedPosition;  // position to return to from full screen
 LONG SavedTop = kNoSavedPosition;
-int32_t LastOuterWidth;   // the outer size the window was last given
+int32_t LastOuterWidth;  // the outer size the window was last given
 int32_t LastOuterHeight;
-int32_t Placing;          // PlaceMainWindow runs: the size messages it causes are its own
+int32_t Placing;  // PlaceMainWindow runs: the size messages it causes are its own
 
 int32_t MenuAttached() { return MainWindow && GetMenu(MainWindow) != nullptr; }
 
@@ -175,7 +175,8 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       break;
     case WM_ENTERMENULOOP:
       EnableMenuItem(MainMenu, IDM_STOP_MOVIE, MF_BYCOMMAND | (GetMovieMode() ? MF_ENABLED : MF_GRAYED));
-      EnableMenuItem(MainMenu, IDM_STOP_AVI, MF_BYCOMMAND | (ZELVD_IsAviRecording() ? MF_ENABLED : MF_GRAYED));
+      EnableMenuItem(MainMenu, IDM_STOP_AVI,
+                     MF_BYCOMMAND | (ZELVD_IsAviRecording() ? MF_ENABLED : MF_GRAYED));
       break;
     case WM_SIZING:
       OnSizing(wParam, reinterpret_cast<RECT*>(lParam));
@@ -277,7 +278,8 @@ int32_t PlaceMainWindow() {
     ShowWindow(MainWindow, SW_SHOWMAXIMIZED);
   } else {
     if (SavedLeft != kNoSavedPosition) {
-      SetWindowPos(MainWindow, nullptr, SavedLeft, SavedTop, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPos(MainWindow, nullptr, SavedLeft, SavedTop, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       SavedLeft = SavedTop = kNoSavedPosition;
     }
     int32_t width = 0, height = 0;

@@ -14,13 +14,13 @@
 
 #include <cstdint>
 
-extern HMENU MainMenu;           // the loaded "ZELVMENU"
-extern HMENU RecentFilesMenu;    // pop-up of the recent games (under item 102)
-extern HMENU RecentDirsMenu;     // pop-up of the recent directories (built, never attached)
-extern int32_t MenuHidden;       // menu bar hidden by the user
-extern int32_t MouseClientX;     // last mouse position in the client area
+extern HMENU MainMenu;         // the loaded "ZELVMENU"
+extern HMENU RecentFilesMenu;  // pop-up of the recent games (under item 102)
+extern HMENU RecentDirsMenu;   // pop-up of the recent directories (built, never attached)
+extern int32_t MenuHidden;     // menu bar hidden by the user
+extern int32_t MouseClientX;   // last mouse position in the client area
 extern int32_t MouseClientY;
-extern int32_t MouseButtons;     // wParam of the last button message
+extern int32_t MouseButtons;            // wParam of the last button message
 extern int32_t AutofirePatternCommand;  // remembered menu ids for the check marks
 extern int32_t AutofireOffsetCommand;
 

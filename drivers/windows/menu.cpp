@@ -6,6 +6,7 @@
 #include "core/input.h"
 #include "core/machine.h"
 #include "core/movie.h"
+#include "drivers/common/blit_modes.h"
 #include "drivers/common/input_logic.h"
 #include "drivers/common/settings.h"
 #include "drivers/windows/frontend.h"
@@ -15,7 +16,6 @@
 #include "drivers/windows/resource.h"
 #include "drivers/windows/sound.h"
 #include "drivers/windows/video.h"
-#include "drivers/common/blit_modes.h"
 
 int32_t AutofirePatternCommand = IDM_AUTOFIRE_1_1;
 int32_t AutofireOffsetCommand = IDM_AUTOFIRE_OFFSET_0;
@@ -34,12 +34,14 @@ const AutofireItem kAutofirePatterns[] = {
     {40014, 3, 2}, {40015, 3, 3}, {40022, 4, 1}, {40023, 4, 2}, {40024, 5, 1},
 };
 
-const UINT kGameItems[] = {IDM_CLOSE,      IDM_LOAD_STATE_FROM, IDM_SAVE_STATE_AS, IDM_RESET,
-                           IDM_POWER,      IDM_CHEATS,          IDM_DEBUGGER,      IDM_RECORD_MOVIE,
-                           IDM_REPLAY_MOVIE, IDM_STOP_MOVIE,    IDM_RECORD_AVI,    IDM_STOP_AVI,
-                           IDM_HIDE_MENU,  IDM_EXTERNAL_INPUT,  IDM_MEMORY_VIEWER};
+const UINT kGameItems[] = {IDM_CLOSE,        IDM_LOAD_STATE_FROM, IDM_SAVE_STATE_AS, IDM_RESET,
+                           IDM_POWER,        IDM_CHEATS,          IDM_DEBUGGER,      IDM_RECORD_MOVIE,
+                           IDM_REPLAY_MOVIE, IDM_STOP_MOVIE,      IDM_RECORD_AVI,    IDM_STOP_AVI,
+                           IDM_HIDE_MENU,    IDM_EXTERNAL_INPUT,  IDM_MEMORY_VIEWER};
 
-void Check(UINT id, int32_t on) { CheckMenuItem(MainMenu, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); }
+void Check(UINT id, int32_t on) {
+  CheckMenuItem(MainMenu, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+}
 
 void SetLogSoundText(int32_t logging) {
   ModifyMenuA(MainMenu, IDM_LOG_SOUND, MF_BYCOMMAND | MF_STRING, IDM_LOG_SOUND,
@@ -169,12 +171,12 @@ void RunMenuCommand(HWND window, UINT id) {
     case IDM_FDS_SWITCH_SIDE:   // PLACEHOLDER(disk system commands): CmdSwitchFdsDiskSide
     case IDM_INSERT_COIN:       // PLACEHOLDER(VS UniSystem commands): CmdInsertCoin
       break;
-    case IDM_CHEATS:          // PLACEHOLDER(cheat dialog): OpenCheatDialog(window)
-    case IDM_DEBUGGER:        // PLACEHOLDER(debugger window): OpenDebugger(window)
-    case IDM_MEMORY_VIEWER:   // PLACEHOLDER(memory viewer): OpenMemView(0)
-    case IDM_MEMORY_WATCH:    // PLACEHOLDER(memory watch): ShowMemWatch(window)
-    case IDM_BASIC_BOT:       // PLACEHOLDER(Basic Bot): ShowBasicBot()
-    case IDM_MACRO_EDITOR:    // PLACEHOLDER(macro editor): ShowMacroEditor(window)
+    case IDM_CHEATS:         // PLACEHOLDER(cheat dialog): OpenCheatDialog(window)
+    case IDM_DEBUGGER:       // PLACEHOLDER(debugger window): OpenDebugger(window)
+    case IDM_MEMORY_VIEWER:  // PLACEHOLDER(memory viewer): OpenMemView(0)
+    case IDM_MEMORY_WATCH:   // PLACEHOLDER(memory watch): ShowMemWatch(window)
+    case IDM_BASIC_BOT:      // PLACEHOLDER(Basic Bot): ShowBasicBot()
+    case IDM_MACRO_EDITOR:   // PLACEHOLDER(macro editor): ShowMacroEditor(window)
       break;
     case IDM_ALTERNATE_AB:
       SetAlternateTurbo(!GetAlternateTurbo());

@@ -1,8 +1,10 @@
 // The program's entry point: start-up in its fixed order, the main loop, and shutdown.
+// <windows.h> (through frontend.h) before the system headers that need it.
+// clang-format off
 #include "drivers/windows/frontend.h"
-
 #include <commctrl.h>
 #include <mmsystem.h>
+// clang-format on
 
 #include <cstdlib>
 #include <cstring>

@@ -1,5 +1,7 @@
 // The frame hand-off: which frames are shown, when the throttle runs and what sound is
 // written, in each of its four modes, through fakes of the sound ring, throttle and blit.
+#include "drivers/common/frame_update.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 
 #include "core/driver.h"
 #include "core/sound.h"
-#include "drivers/common/frame_update.h"
 #include "drivers/common/pacing.h"
 #include "drivers/common/settings.h"
 #include "drivers/common/sound_ring.h"
@@ -151,7 +152,7 @@ TEST_F(FrameUpdateTest, SkippedFramesComeBeforeTheShownOne) {
   Run(17, 735);
   EXPECT_EQ(F.shownFrames, (std::vector<int>{17}));
   ASSERT_FALSE(F.writes.empty());
-  EXPECT_EQ(F.writes.back().step, 4096);          // turbo resamples as 4096
+  EXPECT_EQ(F.writes.back().step, 4096);               // turbo resamples as 4096
   EXPECT_EQ(F.writes.back().count, 735 * 256 / 4096);  // the frame's samples at that speed
 }
 

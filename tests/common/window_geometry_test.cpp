@@ -1,10 +1,11 @@
 // Window size arithmetic: scale factors kept sane after a resize, the client size and the
 // mouse position in frame pixels.
+#include "drivers/common/window_geometry.h"
+
 #include <gtest/gtest.h>
 
 #include "drivers/common/blit.h"
 #include "drivers/common/settings.h"
-#include "drivers/common/window_geometry.h"
 
 namespace {
 
@@ -96,7 +97,13 @@ const MouseCase kMouseCases[] = {
     {"both buttons report none", 0, 0, 1, 1, {5, 5, 3, 0, 256, 224, 0, 240}, {5, 5, 0}},
     {"other button words report none", 0, 0, 1, 1, {5, 5, 0x10, 0, 256, 224, 0, 240}, {5, 5, 0}},
     {"clipped sides add 8", EOPT_CLIP_SIDES, 0, 1, 1, {0, 0, 1, 0, 240, 224, 8, 224}, {8, 8, 1}},
-    {"clipped sides in full screen add nothing", EOPT_CLIP_SIDES, 1, 1, 1, {4, 0, 0, 0, 240, 224, 0, 240}, {4, 0, 0}},
+    {"clipped sides in full screen add nothing",
+     EOPT_CLIP_SIDES,
+     1,
+     1,
+     1,
+     {4, 0, 0, 0, 240, 224, 0, 240},
+     {4, 0, 0}},
     {"maximised scales by the client area", 0, 0, 3, 3, {512, 300, 1, 1, 1024, 600, 8, 224}, {128, 120, 1}},
     {"maximised clipped", EOPT_CLIP_SIDES, 0, 1, 1, {480, 0, 0, 1, 960, 480, 0, 240}, {128, 0, 0}},
 };

@@ -86,7 +86,8 @@ TEST_F(WindowsGuiMainWindow, CheckMarksFollowEachSetting) {
     EXPECT_FALSE(Checked(c.id)) << c.id;
     c.set(1);
     UpdateMenuChecks();
-    for (const CheckCase& other : kChecks) EXPECT_EQ(Checked(other.id), other.id == c.id) << c.id << " " << other.id;
+    for (const CheckCase& other : kChecks)
+      EXPECT_EQ(Checked(other.id), other.id == c.id) << c.id << " " << other.id;
   }
   for (const CheckCase& c : kChecks) c.set(0);
 }

@@ -1,10 +1,11 @@
 // The main window procedure: a dropped file opens the game, keys that must not open the
 // menu, the mouse position in frame pixels, the window's size.
 #ifdef _WIN32
-#include "main_window_test_util.h"
-
+// clang-format off
+#include "main_window_test_util.h"  // <windows.h> before the shell headers
 #include <shellapi.h>
 #include <shlobj.h>
+// clang-format on
 
 #include <cstdio>
 #include <cstring>
@@ -39,7 +40,8 @@ class WindowsGuiMainWindowMessages : public WindowsGuiMainWindow {
         SetWindowLongPtrA(MainWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Spy)));
   }
   void TearDown() override {
-    if (MainWindow && Original) SetWindowLongPtrA(MainWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Original));
+    if (MainWindow && Original)
+      SetWindowLongPtrA(MainWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Original));
     Original = nullptr;
     WindowsGuiMainWindow::TearDown();
   }
