@@ -21,6 +21,15 @@ const InesBoardEntry InesBoardTable[] = {
     {66, InitBoardMHROM}, {70, InitMapper70},   {78, InitMapper78},          {87, InitMapper87},
     {93, InitBoardSUNSOFTUNROM}, {94, InitMapper94}, {105, InitMapper105},   {107, InitMapper107},
     {140, InitMapper140}, {144, InitMapper144}, {152, InitMapper152},        {155, InitMapper155},
+    // Boards built on the MMC3 core.
+    {12, InitMapper12},   {37, InitMapper37},   {44, InitMapper44},   {45, InitBoardSuperHIK8in1},
+    {47, InitMapper47},   {49, InitMapper49},   {52, InitMapper52},   {74, InitMapper74},
+    {114, InitMapper114}, {115, InitMapper115}, {116, InitMapper116}, {118, InitMapper118},
+    {119, InitMapper119}, {165, InitMapper165}, {182, InitMapper182}, {187, InitMapper187},
+    {189, InitMapper189}, {191, InitMapper191}, {192, InitMapper192}, {194, InitMapper194},
+    {198, InitMapper198}, {199, InitMapper199}, {205, InitMapper205}, {208, InitMapper208},
+    {215, InitMapper215}, {217, InitMapper217}, {245, InitMapper245}, {249, InitMapper249},
+    {250, InitMapper250}, {254, InitMapper254},
     {0, nullptr},
 };
 
@@ -90,6 +99,9 @@ const UnifBoardEntry UnifBoardTable[] = {
     {"TLROM", InitBoardTLROM, 0},
     {"TKROM", InitBoardTKROM, 0},
     {"TSROM", InitBoardTSROM, 0},
+    {"TLSROM", InitBoardTLSROM, 0},
+    {"TKSROM", InitBoardTKSROM, 0},
+    {"TQROM", InitBoardTQROM, 0},
     {"TVROM", InitBoardTLROM, UnifFourScreen},
     {"CPROM", InitBoardCPROM, UnifChrRam16k},
     {"CNROM", InitBoardCNROM, 0},
@@ -101,6 +113,11 @@ const UnifBoardEntry UnifBoardTable[] = {
     {"MHROM", InitBoardMHROM, 0},
     {"UNROM", InitBoardUNROM, 0},
     {"SUNSOFT_UNROM", InitBoardSUNSOFTUNROM, 0},
+    {"H2288", InitBoardH2288, 0},
+    {"KOF97", InitBoardKOF97, 0},
+    {"8237", InitBoard8237, 0},
+    {"FK23C", InitBoardFK23C, 0},
+    {"SuperHIK8in1", InitBoardSuperHIK8in1, 0},
     {nullptr, nullptr, 0},
 };
 
