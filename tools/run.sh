@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds the emulator for 32-bit Windows and starts it under
-# Wine on the game file given.
+# Wine, on the game file given or, without one, with its empty window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ $# -lt 1 ]; then
-  echo "usage: tools/run.sh GAME-FILE" >&2
-  exit 2
+game=()
+if [ $# -ge 1 ]; then
+  game=("$(realpath "$1")")
 fi
-game="$(realpath "$1")"
 bash tools/install-deps.sh
 cmake -S . -B build/cross -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
 cmake --build build/cross -j "$(nproc)"
@@ -17,6 +16,6 @@ if [ ! -f "$exe" ]; then
   exit 1
 fi
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" tools/wine-run.sh "$exe" "$game"
+  exec xvfb-run -a -s "-screen 0 1024x768x24" tools/wine-run.sh "$exe" "${game[@]}"
 fi
-exec tools/wine-run.sh "$exe" "$game"
+exec tools/wine-run.sh "$exe" "${game[@]}"

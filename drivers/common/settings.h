@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/commands.h"  // kCommandCount: rows of the emulator-command table
 #include "drivers/common/config_file.h"
 
 // Option bits of "eoptions".
@@ -44,7 +45,6 @@ constexpr uint32_t kMaxBindingEntries = 4;
 constexpr uint32_t kKeyCodeCount = 256;  // keyboard scan codes are 0-255
 
 constexpr int kRecentCount = 10;
-constexpr int kCommandCount = 76;  // rows of the core's emulator-command table
 
 // Override directories in key order: "odcheats", "odmisc", "odnonvol", "odstates",
 // "odsnaps", "odbase".

@@ -1,6 +1,7 @@
 // The commands of ZELVMENU, the items that need a game, the check marks and the menu bar.
 #include <cstdint>
 
+#include "core/commands.h"
 #include "core/driver.h"
 #include "core/frame_control.h"
 #include "core/input.h"
@@ -167,9 +168,14 @@ void RunMenuCommand(HWND window, UINT id) {
     case IDM_POWER:
       RequestResetOrPower(1);
       break;
-    case IDM_FDS_EJECT_INSERT:  // PLACEHOLDER(disk system commands): CmdEjectOrInsertFdsDisk
-    case IDM_FDS_SWITCH_SIDE:   // PLACEHOLDER(disk system commands): CmdSwitchFdsDiskSide
-    case IDM_INSERT_COIN:       // PLACEHOLDER(VS UniSystem commands): CmdInsertCoin
+    case IDM_FDS_EJECT_INSERT:
+      CmdEjectOrInsertFdsDisk();
+      break;
+    case IDM_FDS_SWITCH_SIDE:
+      CmdSwitchFdsDiskSide();
+      break;
+    case IDM_INSERT_COIN:
+      CmdInsertCoin();
       break;
     case IDM_CHEATS:         // PLACEHOLDER(cheat dialog): OpenCheatDialog(window)
     case IDM_DEBUGGER:       // PLACEHOLDER(debugger window): OpenDebugger(window)
