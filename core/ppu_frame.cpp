@@ -6,6 +6,7 @@
 #include "core/board_hooks.h"
 #include "core/driver.h"
 #include "core/machine.h"
+#include "core/nsf.h"
 #include "core/palette.h"
 #include "core/ppu.h"
 #include "core/video.h"
@@ -84,7 +85,7 @@ int PpuRunFrame(int skip) {
   OamAddress = 0;
   Run(12);
   if (IsNsfGame()) {
-    // PLACEHOLDER(NSF player): call its vertical-blank routine here instead of the NMI.
+    NsfVblank();
   } else if (PpuControl & 0x80) {
     RequestNmi();
   }

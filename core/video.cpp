@@ -12,6 +12,7 @@
 #include "core/input.h"
 #include "core/machine.h"
 #include "core/movie.h"
+#include "core/nsf.h"
 #include "core/palette.h"
 #include "core/png.h"
 #include "core/save_state.h"
@@ -73,7 +74,7 @@ static int32_t ChosenStatusIcon() {
 int32_t PutFrame() {
   if (!XBuf) return 1;
   if (IsNsfGame()) {
-    // PLACEHOLDER(NSF player): its screen is drawn into XBuf here.
+    DrawNsfScreen(XBuf);
     TakeRequestedScreenshot();
   } else {
     // The AVI and the back buffer get the picture without overlays; a paused frame reaches
