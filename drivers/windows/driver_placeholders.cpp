@@ -12,10 +12,13 @@ uint16_t MacroInputPad2 = 0;
 void ZELVD_RefreshPpuView(int) {}                      // PLACEHOLDER(PPU viewer)
 void ZELVD_PressTurbo() {}                             // PLACEHOLDER(hotkeys)
 void ZELVD_ReleaseTurbo() {}                           // PLACEHOLDER(hotkeys)
-int ZELVD_SendNetData(const uint8_t*, uint32_t) { return 1; }  // PLACEHOLDER(netplay client)
-int ZELVD_ReceiveNetData(uint8_t*, uint32_t) { return 0; }     // PLACEHOLDER(netplay client)
-void ZELVD_CloseNetplay() {}                           // PLACEHOLDER(netplay client)
-void ZELVD_ShowNetplayText(const char*) {}             // PLACEHOLDER(netplay client)
+// The netplay client (drivers/windows/netplay.h); like the driver functions of
+// driver_entry.cpp they belong to the program alone.
+#include "drivers/windows/netplay.h"
+int ZELVD_SendNetData(const uint8_t* data, uint32_t length) { return SendNetData(data, length); }
+int ZELVD_ReceiveNetData(uint8_t* buffer, uint32_t length) { return ReceiveNetData(buffer, length); }
+void ZELVD_CloseNetplay() { CloseNetplayConnection(); }
+void ZELVD_ShowNetplayText(const char* text) { AddNetplayLogLine(text); }
 void ZELVD_RunBasicBotFrame() {}                       // PLACEHOLDER(Basic Bot)
 void ZELVD_RunMacroFrame() {}                          // PLACEHOLDER(macro editor)
 void ZELVD_RecordMacroInput(uint8_t, uint8_t) {}       // PLACEHOLDER(macro editor)
