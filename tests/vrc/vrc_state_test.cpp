@@ -70,4 +70,40 @@ TEST(VrcState, CraftedRecordsAreCutBeforeUse) {
   SetSoundRate(rate);
 }
 
+// What the boards keep outside the old-style records comes back with a state: iNES 27's own
+// mirroring and CHR registers, the FME-07's 0x6000 window and its sound register select.
+TEST(VrcState, BoardsOwnRegistersRoundTrip) {
+  LoadNumbered(27, 8, 16, 1);  // vertical header
+  Write(0x9000, 1);            // horizontal, not recorded in the old-style mirroring
+  Write(0xB000, 0x05);
+  FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(SaveStateFile(file), 1);
+  Write(0x9000, 2);
+  Write(0xB000, 0x07);
+  std::rewind(file);
+  ASSERT_EQ(LoadStateFile(file, STATE_LOAD_PLAIN), 1);
+  std::fclose(file);
+  EXPECT_EQ(vrc_test::Mirroring(), 'H');
+  Write(0xB001, 0x01);  // the high nibble joins the restored low one
+  EXPECT_EQ(vrc_test::ChrBanks()[0], 0x15);
+
+  LoadNumbered(69);
+  GameMemBlock[0] = 0x77;
+  Write(0x8000, 8);
+  Write(0xA000, 0xC0);  // work RAM
+  Fme07Sound_SelectReg(0xC000, 9);
+  file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(SaveStateFile(file), 1);
+  Write(0xA000, 0x05);  // ROM bank 5
+  Fme07Sound_SelectReg(0xC000, 2);
+  std::rewind(file);
+  ASSERT_EQ(LoadStateFile(file, STATE_LOAD_PLAIN), 1);
+  std::fclose(file);
+  EXPECT_EQ(rom_harness::Peek(0x6000), 0x77);
+  EXPECT_EQ(Fme07SoundSelect, 9);
+  CloseGame();
+}
+
 }  // namespace
