@@ -171,7 +171,7 @@ TEST_F(UnifTest, BoardLookupSkipsPrefixes) {
     const char* lookup;  // null: no such board
   } cases[] = {
       {"NES-TLROM", "TLROM"}, {"HVC-CNROM", "CNROM"}, {"NES-NROM-256", "NROM-256"}, {"NROM", "NROM"},
-      {"UNL-8237", nullptr},  {"NES-nrom", nullptr},  {"XYZ-NROM", nullptr},
+      {"UNL-NOSUCHBOARD", nullptr},  {"NES-nrom", nullptr},  {"XYZ-NROM", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
