@@ -94,3 +94,10 @@ void InitMapper249(CartridgeInfo* info);
 void InitMapper250(CartridgeInfo* info);
 void InitMapper245(CartridgeInfo* info);
 void InitMapper254(CartridgeInfo* info);
+
+// MMC5 boards.
+void InitMapper5(CartridgeInfo* info);
+void InitBoardETROM(CartridgeInfo* info);
+void InitBoardELROM(CartridgeInfo* info);
+void InitBoardEWROM(CartridgeInfo* info);
+void InitBoardEKROM(CartridgeInfo* info);

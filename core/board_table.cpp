@@ -30,6 +30,8 @@ const InesBoardEntry InesBoardTable[] = {
     {198, InitMapper198}, {199, InitMapper199}, {205, InitMapper205}, {208, InitMapper208},
     {215, InitMapper215}, {217, InitMapper217}, {245, InitMapper245}, {249, InitMapper249},
     {250, InitMapper250}, {254, InitMapper254},
+    // MMC5.
+    {5, InitMapper5},
     {0, nullptr},
 };
 
@@ -82,6 +84,10 @@ const OldStyleInit MapperInitTable[256] = {
 const UnifBoardEntry UnifBoardTable[] = {
     {"ANROM", InitBoardANROM, 0},
     {"HKROM", InitBoardHKROM, 0},
+    {"EWROM", InitBoardEWROM, 0},
+    {"EKROM", InitBoardEKROM, 0},
+    {"ELROM", InitBoardELROM, 0},
+    {"ETROM", InitBoardETROM, 0},
     {"SAROM", InitBoardSAROM, 0},
     {"SBROM", InitBoardSBROM, 0},
     {"SCROM", InitBoardSCROM, 0},
