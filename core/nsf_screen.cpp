@@ -54,8 +54,10 @@ void DrawWave(uint8_t* frame, const int32_t* samples, int32_t count) {
 
 void DrawCircle(uint8_t* frame, const int32_t* samples, int32_t count) {
   for (int32_t x = 0; x < kWidth; x++) {
+    // Kept inside the picture, so a loud passage flattens the curve at the edges.
     double radius = 60.0 + ColumnSample(samples, count, x) / 2.0;
     if (radius < 0.0) radius = 0.0;
+    if (radius > 118.0) radius = 118.0;
     double angle = 2.0 * kPi * x / kWidth;
     Plot(frame, 128 + Round(radius * std::sin(angle + kPi / 2)), 120 + Round(radius * std::sin(angle)));
   }
