@@ -3,7 +3,9 @@
 // the server's request is answered with the cheat file and the state, and hostile or cut
 // lengths close the connection before they size anything.
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/cheats.h"
@@ -23,10 +25,17 @@ Bytes MachineState() {
   FILE* f = std::fopen(path.c_str(), "w+b");
   EXPECT_NE(f, nullptr);
   EXPECT_EQ(SaveStateFile(f), 1);
-  Bytes bytes = test_roms::ReadFile(path);
   std::fclose(f);
+  Bytes bytes = test_roms::ReadFile(path);
   std::remove(path.c_str());
   return bytes;
+}
+
+// Frames without the server: the scripted peer only answers the exchanges a test queues.
+void RunOffline(int frames) {
+  NetplayActive = 0;
+  rom_harness::RunFrames(frames);
+  NetplayActive = 1;
 }
 
 void SendFile(uint8_t command, const Bytes& contents) {
@@ -49,6 +58,8 @@ std::vector<std::string> CheatLines() {
 }
 
 void WriteText(const std::string& path, const std::string& text) {
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr);
   std::fwrite(text.data(), 1, text.size(), f);
@@ -58,10 +69,10 @@ void WriteText(const std::string& path, const std::string& text) {
 using TransferTest = NetplayTest;
 
 TEST_F(TransferTest, ARemoteStateLoadsAndTheTemporaryFileGoes) {
-  rom_harness::RunFrames(20);
+  RunOffline(20);
   Bytes state = MachineState();
   uint64_t ram = rom_harness::RamHash();
-  rom_harness::RunFrames(30);
+  RunOffline(30);
   ASSERT_NE(rom_harness::RamHash(), ram);
 
   SendFile(NETPLAY_CMD_STATE, state);
@@ -77,7 +88,7 @@ TEST_F(TransferTest, ARemoteStateLoadsAndTheTemporaryFileGoes) {
 
 // Payloads the connection survives (the bytes were all read) but that are no state.
 TEST_F(TransferTest, ABadStateIsRefusedAndTheMachineStaysAsItWas) {
-  rom_harness::RunFrames(20);
+  RunOffline(20);
   Bytes state = MachineState();
   Bytes cut(state.begin(), state.begin() + long(state.size() / 2));
   Bytes corrupt = fake_peer::Pack(state);
@@ -96,7 +107,7 @@ TEST_F(TransferTest, ABadStateIsRefusedAndTheMachineStaysAsItWas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    rom_harness::RunFrames(3);
+    RunOffline(3);
     uint64_t ram = rom_harness::RamHash();
     fake_peer::Install();
     driver_double::Reset();
@@ -176,7 +187,8 @@ TEST_F(TransferTest, ChatUpToTheCapIsShownWholeAndNulTerminated) {
 }
 
 TEST_F(TransferTest, ReceivedCheatsLastForTheSessionOnly) {
-  WriteText(CheatPath(), "0300:05:Own cheat\n");
+  const std::string own = "0300:05:Own cheat\n";
+  WriteText(CheatPath(), own);
   StopNetplay();
   StartNetplay(2, 1);
   ASSERT_EQ(CheatLines(), (std::vector<std::string>{"0300:05:Own cheat"}));
@@ -189,8 +201,7 @@ TEST_F(TransferTest, ReceivedCheatsLastForTheSessionOnly) {
   EXPECT_EQ(CheatLines(), (std::vector<std::string>{"0400:07:Remote one", "0401:08:Remote two"}));
   EXPECT_FALSE(FileExists(NetTempPath()));
   // The player's own file is untouched, and comes back when netplay stops.
-  EXPECT_EQ(test_roms::ReadFile(CheatPath()), Bytes(std::string("0300:05:Own cheat\n").begin(),
-                                                    std::string("0300:05:Own cheat\n").end()));
+  EXPECT_EQ(test_roms::ReadFile(CheatPath()), Bytes(own.begin(), own.end()));
   StopNetplay();
   EXPECT_EQ(CheatLines(), (std::vector<std::string>{"0300:05:Own cheat"}));
 }
