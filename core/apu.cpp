@@ -6,6 +6,8 @@
 
 #include "core/cpu_memory.h"
 #include "core/machine.h"
+#include "core/movie.h"
+#include "core/save_state.h"
 #include "core/sound.h"
 #include "core/state_var.h"
 #include "cpu/cpu.h"
@@ -281,10 +283,10 @@ void ResetApu() {
   ApuDmc.shift = 0;
   ApuDmc.countdown = 1;
   ApuDmc.bitCount = 0;
-  // PLACEHOLDER(movies): while a movie recorded without the current-recorder flag plays
-  // and the last state loaded had no sound section, the DMC countdown and bit count come
-  // from the movie's sync values: SetDmcSyncValues(MovieSyncOffset, MovieSyncFrom & 0xFF),
-  // once the movie code exists.
+  // A movie of an older recorder whose state lacks the sound section: the DMC's position
+  // comes from the numbers the player gave in the replay dialog, so the replay stays in sync.
+  if (MovieCompatMode && SoundSectionMissing && IsMoviePlaying())
+    SetDmcSyncValues(MovieSyncOffset, MovieSyncFrom & 0xFF);
 }
 
 void ApuPower() {

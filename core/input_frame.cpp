@@ -70,7 +70,11 @@ static uint8_t RandomButton() {
 void ApplyMacroInput() {
   uint8_t a = PortHasDevice(0) ? PortPadBytes(0)[0] : 0;
   uint8_t b = PortHasDevice(1) ? PortPadBytes(1)[1] : 0;
-  // PLACEHOLDER(movies): while a movie plays, a and b come from the movie's last pads.
+  // A replay feeds the macro recorder what the movie pressed.
+  if (IsMoviePlaying()) {
+    a = uint8_t(MovieLastPads);
+    b = uint8_t(MovieLastPads >> 8);
+  }
   ZELVD_RecordMacroInput(a, b);
   if (MacroInputReady) {
     if (PortHasDevice(0)) {
@@ -114,8 +118,7 @@ void ReadControllers() {
   bool vsGame = CurrentGame && CurrentGame->type == GAME_VSUNI;
   if (vsGame) VsCountDownCoin();
   if (NetplayActive) NetplayExchange(JoypadBytes);
-  // PLACEHOLDER(movies): the movie records or replaces JoypadBytes here (told whether
-  // BotInputEnabled is set).
+  MovieProcessFrame(JoypadBytes, BotInputEnabled);
   // After the movie: movies and netplay carry the pads as the players pressed them.
   if (vsGame) VsSwapPads(&JoypadBytes[0], &JoypadBytes[1]);
 }

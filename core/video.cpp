@@ -87,15 +87,13 @@ int32_t PutFrame() {
     TakeRequestedScreenshot();
     if (CurrentGame && CurrentGame->type == GAME_VSUNI) VsDrawDipSwitches(XBuf);
     DrawStateSlotDisplay(XBuf);
-    // PLACEHOLDER(movies): DrawMovieOverlay(XBuf) (frame counter, movie slots) goes here.
+    DrawMovieOverlay(XBuf);
     DrawAdjustBar(XBuf);
     if (ZELVD_GetStatusIcon()) DrawStatusIcon(XBuf, ChosenStatusIcon());
   }
   DrawMessage(XBuf);
   DrawInputOverlays(XBuf);
-  // PLACEHOLDER(movies): the pad count is MovieInputDisplay and the pad bytes
-  // MovieLastPads once the movie module has them; until then no pads are shown.
-  DrawInputDisplay(XBuf, 0, 0);
+  DrawInputDisplay(XBuf, MovieInputDisplay, MovieLastPads);
   return 1;
 }
 
@@ -104,7 +102,7 @@ int32_t PutSkippedFrame() {
     // Run on the buffer only to keep their timers going; the frame is not shown.
     DrawAdjustBar(XBuf);
     if (XBuf) DrawStateSlotDisplay(XBuf);
-    // PLACEHOLDER(movies): DrawMovieOverlay(XBuf) goes here.
+    if (XBuf) DrawMovieOverlay(XBuf);
   }
   if (MessageFrames) MessageFrames--;
   return 0;
@@ -116,8 +114,8 @@ void ShowMessage(const char* format, ...) {
   std::vsnprintf(MessageText, sizeof MessageText, format, args);  // cuts at 79 characters
   va_end(args);
   MessageFrames = kMessageFrames;
-  // PLACEHOLDER(movies): clear the movie frame counter's message timer here, so the new
-  // text is not replaced at once.
+  // The movie frame counter waits for this text instead of replacing it at once.
+  MovieFrameMessageTimer = 0;
 }
 
 void ClearMessage() { MessageFrames = 0; }
