@@ -10,7 +10,7 @@
 
 namespace {
 
-uint8_t Mapper118Page = 0;        // "PPUC" 1 KB CHR page (0-7) of the last PPU address
+uint8_t Mapper118Page = 0;         // "PPUC" 1 KB CHR page (0-7) of the last PPU address
 uint8_t Mapper118Screens[8] = {};  // bit 7 of the CHR bank last mapped at each page
 
 void Mapper118_ChrWrap(uint32_t address, uint8_t bank) {

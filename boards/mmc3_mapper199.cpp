@@ -8,6 +8,8 @@
 
 void InitMapper199(CartridgeInfo* info) {
   Mmc3Core_Init(info, 1024, 256, 8, info->hasBattery);
-  Mmc3PrgWrap = [](uint32_t address, uint8_t bank) { SetPrgBank8k(address, bank < 0x50 ? bank : (bank & 0x4F)); };
+  Mmc3PrgWrap = [](uint32_t address, uint8_t bank) {
+    SetPrgBank8k(address, bank < 0x50 ? bank : (bank & 0x4F));
+  };
   Mmc3Derived_AddExtraWram(info);
 }

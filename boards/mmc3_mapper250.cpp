@@ -13,7 +13,9 @@ uint32_t Port(uint32_t address) { return (address & 0xE000) | ((address >> 10) &
 void Mapper250_WriteControl(uint32_t address, uint8_t) {
   Mmc3Core_WriteControl(Port(address), uint8_t(address & 0xFF));
 }
-void Mapper250_WriteIrq(uint32_t address, uint8_t) { Mmc3Core_WriteIrq(Port(address), uint8_t(address & 0xFF)); }
+void Mapper250_WriteIrq(uint32_t address, uint8_t) {
+  Mmc3Core_WriteIrq(Port(address), uint8_t(address & 0xFF));
+}
 
 void Mapper250_Power() {
   Mmc3Core_Power();

@@ -16,7 +16,9 @@ void Mapper37_PrgWrap(uint32_t address, uint8_t bank) {
   SetPrgBank8k(address, (bank & mask) | (Outer() << 3));
 }
 
-void Mapper37_ChrWrap(uint32_t address, uint8_t bank) { SetChrBank1k(address, (bank & 0x7F) | (Outer() << 6)); }
+void Mapper37_ChrWrap(uint32_t address, uint8_t bank) {
+  SetChrBank1k(address, (bank & 0x7F) | (Outer() << 6));
+}
 
 void Mapper37_Sync() {
   Mmc3Core_SyncPrg(Mmc3Command);

@@ -10,8 +10,12 @@ namespace {
 
 uint8_t Half() { return Mmc3ExtraRegs[0] & 1; }  // E0 bit 0: game ($6000-$7FFF)
 
-void Mapper47_PrgWrap(uint32_t address, uint8_t bank) { SetPrgBank8k(address, (Half() << 4) | (bank & 0x0F)); }
-void Mapper47_ChrWrap(uint32_t address, uint8_t bank) { SetChrBank1k(address, (bank & 0x7F) | (Half() << 7)); }
+void Mapper47_PrgWrap(uint32_t address, uint8_t bank) {
+  SetPrgBank8k(address, (Half() << 4) | (bank & 0x0F));
+}
+void Mapper47_ChrWrap(uint32_t address, uint8_t bank) {
+  SetChrBank1k(address, (bank & 0x7F) | (Half() << 7));
+}
 
 void Mapper47_WriteOuter(uint32_t, uint8_t value) {
   Mmc3ExtraRegs[0] = value & 1;

@@ -28,7 +28,7 @@ struct W {
 
 struct Row {
   const char* what;
-  int mapper;       // iNES number, or -1 for a UNIF start of `unif`
+  int mapper;  // iNES number, or -1 for a UNIF start of `unif`
   BoardInit unif;
   uint32_t prgKb, chrKb;
   std::vector<W> writes;
@@ -44,6 +44,8 @@ std::vector<int> Seq(int first, int n = 8) {
 
 const std::vector<int> kChr0 = Seq(0);
 
+// One row a line where it fits; formatting would spread each over nine.
+// clang-format off
 std::vector<Row> Rows() {
   return {
       // Outer-register multicarts.
@@ -170,6 +172,7 @@ std::vector<Row> Rows() {
       {"254", 254, nullptr, 128, 128, {{0x8000, 6}, {0x8001, 3}}, {3, 1, 14, 15}, kChr0},
   };
 }
+// clang-format on
 
 void Start(const Row& row) {
   if (row.mapper >= 0) {
@@ -206,7 +209,8 @@ TEST(Mmc3Derived, RegisterTable) {
     std::memset(Mmc3ExtraRegs, 0xBF, sizeof Mmc3ExtraRegs);  // bit 6 clear: iNES 45 takes the register path
     Mmc3Command = 0xFF;
     StateRestoreHook(0);
-    for (uint16_t a : {0x4100, 0x4800, 0x5000, 0x5800, 0x5FF0, 0x6000, 0x6800, 0x8000, 0x8001}) Write(a, 0xA5);
+    for (uint16_t a : {0x4100, 0x4800, 0x5000, 0x5800, 0x5FF0, 0x6000, 0x6800, 0x8000, 0x8001})
+      Write(a, 0xA5);
     if (PpuAddressHook != nullptr) PpuAddressHook(0x1FD8);
     mmc3x_test::Stop();
   }

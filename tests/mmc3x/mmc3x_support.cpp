@@ -45,8 +45,9 @@ std::vector<uint8_t> NumberedChr(uint32_t size) {
 
 void LoadInes(int mapper, uint32_t prgKb, uint32_t chrKb, uint8_t flags6) {
   Stop();
-  std::vector<uint8_t> header = rom_harness::MakeInesHeader(
-      uint8_t(prgKb / 16), uint8_t(chrKb / 8), uint8_t(((mapper & 15) << 4) | flags6), uint8_t(mapper & 0xF0));
+  std::vector<uint8_t> header =
+      rom_harness::MakeInesHeader(uint8_t(prgKb / 16), uint8_t(chrKb / 8),
+                                  uint8_t(((mapper & 15) << 4) | flags6), uint8_t(mapper & 0xF0));
   std::string path = rom_harness::WriteTempFile(
       "mmc3x.nes", {header, rom_harness::NumberedBanks(prgKb * 1024, 8192), NumberedChr(chrKb * 1024)});
   ASSERT_NE(rom_harness::Load(path), nullptr) << rom_harness::JoinedLog();
@@ -120,7 +121,9 @@ std::vector<int> ChrBanks() {
 }
 
 std::string Mirroring() {
-  auto bank = [](int i) { return NametablePages[i] == NametableRam ? 0 : (NametablePages[i] == NametableRam + 1024 ? 1 : 9); };
+  auto bank = [](int i) {
+    return NametablePages[i] == NametableRam ? 0 : (NametablePages[i] == NametableRam + 1024 ? 1 : 9);
+  };
   int b[4] = {bank(0), bank(1), bank(2), bank(3)};
   if (b[0] == 0 && b[1] == 0 && b[2] == 1 && b[3] == 1) return "H";
   if (b[0] == 0 && b[1] == 1 && b[2] == 0 && b[3] == 1) return "V";
