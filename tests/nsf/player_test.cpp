@@ -3,12 +3,17 @@
 // of the initial banks before each init; the disk-system chip's RAM windows.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "core/board_hooks.h"
 #include "core/cpu_memory.h"
 #include "cpu/cpu.h"
 #include "core/machine.h"
 #include "core/nsf.h"
+#include "core/save_state.h"
 #include "core/sound.h"
 #include "nsf_fixture.h"
+#include "support/driver_double.h"
 #include "support/rom_harness.h"
 #include "support/test_roms.h"
 
@@ -167,6 +172,36 @@ TEST(NsfPlayer, CloseFreesTheBuffers) {
   CloseGame();
   EXPECT_EQ(Nsf.data, nullptr);
   EXPECT_EQ(Nsf.ram, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A state keeps the player where it was: song, flags, the switched banks and the RAM at
+// 0x6000. A state carrying values no file could produce is bounded before use.
+TEST(NsfStates, RoundTripAndBoundedRestore) {
+  ASSERT_NE(rom_harness::Load(test_roms::FixturePath("nsf_banked.nes")), nullptr);
+  rom_harness::RunFrames(3);
+  std::string path = driver_double::BaseDir() + "/nsf_state.zls";
+  ASSERT_EQ(SaveState(path.c_str()), 1);
+  NsfChangeSong(1);
+  rom_harness::RunFrames(3);
+  WriteHandlers[0x5FF8](0x5FF8, 3);
+  WriteHandlers[0x6010](0x6010, 0x42);
+  ASSERT_EQ(LoadState(path.c_str()), 1);
+  EXPECT_EQ(Nsf.currentSong, 1);
+  EXPECT_EQ(rom_harness::Peek(0x8000), 5);
+  EXPECT_EQ(rom_harness::Peek(0x6010), 1);
+
+  Nsf.currentSong = 200;
+  Nsf.flags = 0xFF;
+  Nsf.banks[2] = 0xFB;  // window 0x8000
+  ASSERT_NE(StateRestoreHook, nullptr);
+  StateRestoreHook(0);
+  EXPECT_EQ(Nsf.currentSong, Nsf.songCount);
+  EXPECT_EQ(Nsf.flags, NSF_FLAG_IDLE | NSF_FLAG_PLAYED);
+  EXPECT_EQ(rom_harness::Peek(0x8000), 0xFB & 7);
 }
 
 }  // namespace
