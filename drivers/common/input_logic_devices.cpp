@@ -2,8 +2,10 @@
 // the core's input devices, and the per-frame fill of every buffer but the gamepads'.
 #include <cstring>
 
+#include "core/commands.h"
 #include "core/input.h"
 #include "core/machine.h"
+#include "drivers/common/hotkeys.h"
 #include "drivers/common/input_logic.h"
 
 int32_t ActivePortDevice[2] = {PORT_GAMEPAD, PORT_GAMEPAD};
@@ -145,8 +147,7 @@ bool NeedsMouse(int32_t port) { return port == PORT_ZAPPER || port == PORT_ARKAN
 }  // namespace
 
 void UpdateInputBuffers() {
-  // PLACEHOLDER(hotkeys): PollHotkeyCommands(IsCommandKeyActive) runs here once the command
-  // table and the hotkey key test exist.
+  PollHotkeyCommands(IsCommandKeyActive);
   bool gamepads = false;
   bool mouse = false;
   for (int w = 0; w < 2; w++) {

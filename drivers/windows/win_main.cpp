@@ -17,6 +17,7 @@
 #include "drivers/common/blit_modes.h"
 #include "drivers/common/command_line.h"
 #include "drivers/common/directories.h"
+#include "drivers/common/hotkeys.h"
 #include "drivers/common/message_log.h"
 #include "drivers/common/settings.h"
 #include "drivers/windows/input.h"
@@ -75,7 +76,8 @@ int main(int argc, char** argv) {
     Shutdown(0);
     return kExitStartupFailed;
   }
-  // PLACEHOLDER(hotkeys): SetDefaultHotkeys() before the configuration is read.
+  // The configuration read next overrides the defaults key by key.
+  SetDefaultHotkeys();
   std::srand(GetTickCount());
   ModuleInstance = GetModuleHandleA(nullptr);
   SetBaseDirFromExe();
