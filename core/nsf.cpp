@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "boards/fme07_sound.h"
+#include "boards/mmc5_sound.h"
 #include "boards/vrc6_sound.h"
 #include "core/board_hooks.h"
 #include "core/cartridge.h"
@@ -133,10 +134,17 @@ uint8_t ReadPlayerRegister(uint32_t address) {
 
 void WritePlayerRegister(uint32_t address, uint8_t) {
   switch (address & 0xFFFF) {
-    case 0x3FF3: Nsf.flags |= NSF_FLAG_IDLE; break;
-    case 0x3FF4: Nsf.flags &= static_cast<uint8_t>(~NSF_FLAG_PLAYED); break;
-    case 0x3FF5: Nsf.flags |= NSF_FLAG_PLAYED; break;
-    default: break;
+    case 0x3FF3:
+      Nsf.flags |= NSF_FLAG_IDLE;
+      break;
+    case 0x3FF4:
+      Nsf.flags &= static_cast<uint8_t>(~NSF_FLAG_PLAYED);
+      break;
+    case 0x3FF5:
+      Nsf.flags |= NSF_FLAG_PLAYED;
+      break;
+    default:
+      break;
   }
 }
 
@@ -150,8 +158,7 @@ void WriteBankRegister(uint32_t address, uint8_t value) {
 }
 
 bool StubWanted() {
-  return ((Nsf.flags & NSF_FLAG_IDLE) && Nsf.songRequest) || (Nsf.flags & NSF_FLAG_PLAYED) ||
-         Nsf.powerFlag;
+  return ((Nsf.flags & NSF_FLAG_IDLE) && Nsf.songRequest) || (Nsf.flags & NSF_FLAG_PLAYED) || Nsf.powerFlag;
 }
 
 // While the player needs the processor in its stub, NMI and reset lead there; otherwise the
@@ -160,25 +167,40 @@ uint8_t ReadVector(uint32_t address) {
   address &= 0xFFFF;
   if (!StubWanted()) return ReadCpuPage(address);
   switch (address) {
-    case 0xFFFA: return kNmiEntry & 0xFF;
-    case 0xFFFB: return kNmiEntry >> 8;
-    case 0xFFFC: return kResetEntry & 0xFF;
+    case 0xFFFA:
+      return kNmiEntry & 0xFF;
+    case 0xFFFB:
+      return kNmiEntry >> 8;
+    case 0xFFFC:
+      return kResetEntry & 0xFF;
     case 0xFFFD:
       if (!PeekMode) Nsf.powerFlag = 0;
       return kResetEntry >> 8;
-    default: return Cpu.dataBus;
+    default:
+      return Cpu.dataBus;
   }
 }
 
 void PowerChip() {
   switch (Nsf.chip) {
-    case NSF_CHIP_VRC6: Vrc6Sound_NsfInit(); break;
-    case NSF_CHIP_FDS: FdsSoundPower(); break;
-    case NSF_CHIP_FME07: Fme07Sound_NsfInit(); break;
-    case NSF_CHIP_VRC7: break;      // PLACEHOLDER(VRC7 board): Vrc7Sound_NsfInit; silent until built.
-    case NSF_CHIP_MMC5: break;      // PLACEHOLDER(MMC5 sound): Mmc5Sound_NsfInit; silent until built.
-    case NSF_CHIP_NAMCO106: break;  // PLACEHOLDER(Namco 163 sound): Namco106Sound_NsfInit; silent.
-    default: break;
+    case NSF_CHIP_VRC6:
+      Vrc6Sound_NsfInit();
+      break;
+    case NSF_CHIP_FDS:
+      FdsSoundPower();
+      break;
+    case NSF_CHIP_FME07:
+      Fme07Sound_NsfInit();
+      break;
+    case NSF_CHIP_VRC7:
+      break;  // PLACEHOLDER(VRC7 board): Vrc7Sound_NsfInit; silent until built.
+    case NSF_CHIP_MMC5:
+      Mmc5Sound_NsfInit();
+      break;
+    case NSF_CHIP_NAMCO106:
+      break;  // PLACEHOLDER(Namco 163 sound): Namco106Sound_NsfInit; silent.
+    default:
+      break;
   }
 }
 
@@ -254,14 +276,13 @@ void AddPlayerState() {
 
 void LogFileInformation() {
   PrintMessage("NSF Loaded.  File information:\n\n");
-  PrintMessage(" Name:       %s\n Artist:     %s\n Copyright:  %s\n\n", Nsf.name, Nsf.artist,
-               Nsf.copyright);
+  PrintMessage(" Name:       %s\n Artist:     %s\n Copyright:  %s\n\n", Nsf.name, Nsf.artist, Nsf.copyright);
   for (int j = 0; j < 6; j++) {
     if (Nsf.chip == (1u << j)) PrintMessage(" Expansion hardware:  %s\n", kChipNames[j]);
   }
   if (Nsf.bankSwitched) PrintMessage(" Bank-switched.\n");
-  PrintMessage(" Load address:  $%04x\n Init address:  $%04x\n Play address:  $%04x\n",
-               Nsf.loadAddress, Nsf.initAddress, Nsf.playAddress);
+  PrintMessage(" Load address:  $%04x\n Init address:  $%04x\n Play address:  $%04x\n", Nsf.loadAddress,
+               Nsf.initAddress, Nsf.playAddress);
   PrintMessage(" %s\n", (Nsf.videoByte & 1) ? "PAL" : "NTSC");
   PrintMessage(" Starting song:  %d / %d\n\n", Nsf.startSong, Nsf.songCount);
 }
@@ -358,7 +379,7 @@ void NsfGameCallback(int event) {
   if (event == 1 || event == 2) {
     if (Nsf.data && Nsf.ram) StartPlayer();
   } else if (event == 3) {
-    // PLACEHOLDER(MMC5 sound): free the ExRAM that Mmc5Sound_NsfInit allocates.
+    if (Nsf.chip == NSF_CHIP_MMC5) Mmc5Sound_NsfClose();  // the ExRAM its init made
     FreePlayer();
   }
 }

@@ -45,36 +45,36 @@ enum : uint8_t {
 };
 
 enum : uint8_t {
-  NSF_FLAG_IDLE = 0x01,      // the stub reached its idle loop after reset
-  NSF_FLAG_PLAYED = 0x02,    // play returned; the next vertical blank plays again
+  NSF_FLAG_IDLE = 0x01,    // the stub reached its idle loop after reset
+  NSF_FLAG_PLAYED = 0x02,  // play returned; the next vertical blank plays again
 };
 
 struct NsfPlayerState {
   // From the file.
-  uint8_t* data;          // the data at offset (load AND 0xFFF) of pageCount zeroed pages
-  uint32_t pageCount;     // a power of two, 1 .. kNsfMaxPages
-  uint32_t pageMask;      // pageCount - 1
-  uint8_t* ram;           // 8 KB at 0x6000, or 40 KB (0x6000-0xFFFF) with the disk chip
+  uint8_t* data;       // the data at offset (load AND 0xFFF) of pageCount zeroed pages
+  uint32_t pageCount;  // a power of two, 1 .. kNsfMaxPages
+  uint32_t pageMask;   // pageCount - 1
+  uint8_t* ram;        // 8 KB at 0x6000, or 40 KB (0x6000-0xFFFF) with the disk chip
   uint32_t ramSize;
-  uint16_t loadAddress;   // 0x6000 or above
+  uint16_t loadAddress;  // 0x6000 or above
   uint16_t initAddress;
   uint16_t playAddress;
-  uint8_t songCount;      // 1 or more
-  uint8_t startSong;      // 1 .. songCount
+  uint8_t songCount;        // 1 or more
+  uint8_t startSong;        // 1 .. songCount
   uint8_t initialBanks[8];  // header banks for 0x8000 .. 0xF000
   uint8_t bankSwitched;
-  uint8_t chip;           // one NSF_CHIP_* bit, or 0
-  uint8_t videoByte;      // header byte 122: 0 NTSC, 1 PAL, 2 both
+  uint8_t chip;       // one NSF_CHIP_* bit, or 0
+  uint8_t videoByte;  // header byte 122: 0 NTSC, 1 PAL, 2 both
   char name[kNsfTextSize];
   char artist[kNsfTextSize];
   char copyright[kNsfTextSize];
   // Running.
-  uint8_t currentSong;    // "CSNG" 1-based
-  uint8_t songRequest;    // "SREQ" 0 none, else start the current song at the next NMI
-  uint8_t flags;          // "NFLG" NSF_FLAG_*
-  uint8_t powerFlag;      // "NPWR" set at start, cleared by the reset vector's high byte
-  uint8_t banks[10];      // "NBNK" bank of each 4 KB window 0x6000 .. 0xF000
-  uint16_t dataWindows;   // bit i: window 0x6000 + 0x1000 i shows a data page
+  uint8_t currentSong;   // "CSNG" 1-based
+  uint8_t songRequest;   // "SREQ" 0 none, else start the current song at the next NMI
+  uint8_t flags;         // "NFLG" NSF_FLAG_*
+  uint8_t powerFlag;     // "NPWR" set at start, cleared by the reset vector's high byte
+  uint8_t banks[10];     // "NBNK" bank of each 4 KB window 0x6000 .. 0xF000
+  uint16_t dataWindows;  // bit i: window 0x6000 + 0x1000 i shows a data page
   // Player screen (not saved).
   int32_t visualiserMode;  // 0 wave, 1 circle, 2 turning figure
   uint8_t previousPads;

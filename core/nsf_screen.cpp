@@ -113,9 +113,15 @@ void DrawNsfScreen(uint8_t* frame) {
   int32_t count = GetSoundBuffer(&samples);
   if (count > kSoundBufferSize) count = kSoundBufferSize;
   switch (Nsf.visualiserMode) {
-    case 1: DrawCircle(frame, samples, count); break;
-    case 2: DrawTurningFigure(frame, samples, count); break;
-    default: DrawWave(frame, samples, count); break;
+    case 1:
+      DrawCircle(frame, samples, count);
+      break;
+    case 2:
+      DrawTurningFigure(frame, samples, count);
+      break;
+    default:
+      DrawWave(frame, samples, count);
+      break;
   }
 
   DrawCentred(frame, 10, Nsf.name);

@@ -20,10 +20,10 @@ using nsf_test::HeaderFields;
 struct HeaderCase {
   const char* label;
   HeaderFields fields;
-  uint32_t dataSize;      // numbered pages after the header
-  int32_t headerBytes;    // < 128: the file ends inside the header (no data follows)
+  uint32_t dataSize;    // numbered pages after the header
+  int32_t headerBytes;  // < 128: the file ends inside the header (no data follows)
   bool loaded;
-  uint32_t pages;         // expected page count when loaded
+  uint32_t pages;  // expected page count when loaded
   uint8_t songs, start, chip;
   uint32_t ramSize;
 };
@@ -44,10 +44,13 @@ const HeaderCase kCases[] = {
     {"load at $6000 accepted", With(0x6000, 1, 1, 0), 0x1000, 128, true, 1, 1, 1, 0, 0x2000},
     {"no songs counts as one", With(0x8000, 0, 0, 0), 0x1000, 128, true, 1, 1, 1, 0, 0x2000},
     {"start past the songs", With(0x8000, 3, 9, 0), 0x1000, 128, true, 1, 3, 3, 0, 0x2000},
-    {"chips 0x0C: disk sound only", With(0x8000, 1, 1, 0x0C), 0x1000, 128, true, 1, 1, 1, NSF_CHIP_FDS, 0xA000},
-    {"chips 0x22: VRC7 bit lowest", With(0x8000, 1, 1, 0x22), 0x1000, 128, true, 1, 1, 1, NSF_CHIP_VRC7, 0x2000},
+    {"chips 0x0C: disk sound only", With(0x8000, 1, 1, 0x0C), 0x1000, 128, true, 1, 1, 1, NSF_CHIP_FDS,
+     0xA000},
+    {"chips 0x22: VRC7 bit lowest", With(0x8000, 1, 1, 0x22), 0x1000, 128, true, 1, 1, 1, NSF_CHIP_VRC7,
+     0x2000},
     {"unknown chip bits ignored", With(0x8000, 1, 1, 0xC0), 0x1000, 128, true, 1, 1, 1, 0, 0x2000},
-    {"more than 1 MB is cut to 256 pages", With(0x8000, 1, 1, 0), 0x100000 + 0x3000, 128, true, 256, 1, 1, 0, 0x2000},
+    {"more than 1 MB is cut to 256 pages", With(0x8000, 1, 1, 0), 0x100000 + 0x3000, 128, true, 256, 1, 1, 0,
+     0x2000},
     {"truncated header", With(0x8000, 1, 1, 0), 0, 100, false, 0, 0, 0, 0, 0},
     {"load address below $6000", With(0x5FFF, 1, 1, 0), 0x1000, 128, false, 0, 0, 0, 0, 0},
 };
@@ -113,8 +116,9 @@ TEST(NsfHeaderData, DataSitsAtTheLoadAddress) {
 // A file too large for 0x8000-0xFFFF that is not bank-switched: page 0 still sits at the
 // load address (the larger page mask must not move the windows on by eight pages).
 TEST(NsfHeaderData, LargeUnswitchedFileStartsAtItsFirstPage) {
-  ASSERT_NE(nsf_test::LoadParts("large.nsf", {Header(HeaderFields{}), rom_harness::NumberedBanks(0x10000, 0x1000)}),
-            nullptr);
+  ASSERT_NE(
+      nsf_test::LoadParts("large.nsf", {Header(HeaderFields{}), rom_harness::NumberedBanks(0x10000, 0x1000)}),
+      nullptr);
   EXPECT_EQ(Nsf.pageCount, 16u);
   EXPECT_FALSE(Nsf.bankSwitched);
   for (uint32_t i = 0; i < 8; i++) EXPECT_EQ(rom_harness::Peek(uint16_t(0x8000 + 0x1000 * i)), i) << i;
@@ -149,9 +153,10 @@ TEST(NsfHeaderData, LogDescribesTheFile) {
   f.banks[3] = 1;
   ASSERT_NE(nsf_test::LoadParts("log.nsf", {Header(f), Bytes(0x2000, 0)}), nullptr);
   std::string log = rom_harness::JoinedLog();
-  for (const char* line : {"NSF Loaded.  File information:\n\n", " Expansion hardware:  Konami VRCVI\n",
-                           " Bank-switched.\n", " Load address:  $8000\n Init address:  $8123\n Play address:  $8456\n",
-                           " PAL\n", " Starting song:  2 / 7\n\n"}) {
+  for (const char* line :
+       {"NSF Loaded.  File information:\n\n", " Expansion hardware:  Konami VRCVI\n", " Bank-switched.\n",
+        " Load address:  $8000\n Init address:  $8123\n Play address:  $8456\n", " PAL\n",
+        " Starting song:  2 / 7\n\n"}) {
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
   }
   EXPECT_EQ(log.find("Sunsoft"), std::string::npos);

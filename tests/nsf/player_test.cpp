@@ -5,13 +5,17 @@
 
 #include <string>
 
+#include "boards/fme07_sound.h"
+#include "boards/mmc5_sound.h"
+#include "boards/vrc6_sound.h"
 #include "core/board_hooks.h"
 #include "core/cpu_memory.h"
-#include "cpu/cpu.h"
 #include "core/machine.h"
 #include "core/nsf.h"
+#include "core/ppu.h"
 #include "core/save_state.h"
 #include "core/sound.h"
+#include "cpu/cpu.h"
 #include "nsf_fixture.h"
 #include "support/driver_double.h"
 #include "support/rom_harness.h"
@@ -202,6 +206,44 @@ TEST(NsfStates, RoundTripAndBoundedRestore) {
   EXPECT_EQ(Nsf.currentSong, Nsf.songCount);
   EXPECT_EQ(Nsf.flags, NSF_FLAG_IDLE | NSF_FLAG_PLAYED);
   EXPECT_EQ(rom_harness::Peek(0x8000), 0xFB & 7);
+}
+
+}  // namespace
+
+namespace {
+
+// The chip the header names (the lowest bit only) gets its sound registers; the others stay
+// as the player left them.
+TEST(NsfChips, OnlyTheNamedChipIsPowered) {
+  struct Case {
+    uint8_t chips;
+    uint32_t address;
+    WriteHandler expected;
+  } cases[] = {
+      {NSF_CHIP_VRC6, 0x9000, Vrc6Sound_Write},      {NSF_CHIP_FME07, 0xC000, Fme07Sound_SelectReg},
+      {NSF_CHIP_FME07, 0xE000, Fme07Sound_WriteReg}, {NSF_CHIP_VRC6 | NSF_CHIP_FME07, 0xE000, nullptr},
+      {NSF_CHIP_MMC5, 0x5000, Mmc5Sound_Write},      {0, 0x9000, nullptr},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(nsf_test::LoadPatchedFixture("nsf_player.nes", 123, c.chips), nullptr);
+    WriteHandler h = QueryWriteHandler(c.address);
+    if (c.expected) {
+      EXPECT_EQ(h, c.expected) << int(c.chips);
+    } else {
+      EXPECT_NE(h, Vrc6Sound_Write) << int(c.chips);
+      EXPECT_NE(h, Fme07Sound_WriteReg) << int(c.chips);
+    }
+    rom_harness::RunFrames(3);
+    EXPECT_EQ(rom_harness::Peek(0x6010), 1) << int(c.chips);  // the tune still runs
+  }
+}
+
+TEST(NsfChips, Mmc5ExRamIsPlainRamUntilClose) {
+  ASSERT_NE(nsf_test::LoadPatchedFixture("nsf_player.nes", 123, NSF_CHIP_MMC5), nullptr);
+  WriteHandlers[0x5C10](0x5C10, 0x3C);
+  EXPECT_EQ(rom_harness::Peek(0x5C10), 0x3C);
+  CloseGame();
+  EXPECT_EQ(Mmc5ExRam, nullptr);
 }
 
 }  // namespace

@@ -83,9 +83,9 @@ TEST_F(NsfScreenPads, NewlyPressedButtonsSelectSongs) {
     int pad;
     int song;
   } steps[] = {
-      {PAD_UP, 0, 100},    {PAD_UP, 0, 100},    {0, 0, 100},        {PAD_RIGHT, 3, 100},  // at the end
-      {0, 0, 100},         {PAD_LEFT, 1, 99},   {PAD_LEFT, 1, 99},  // held: once
-      {0, 0, 99},          {PAD_DOWN, 2, 89},   {0, 0, 89},         {PAD_RIGHT, 0, 90},
+      {PAD_UP, 0, 100}, {PAD_UP, 0, 100},  {0, 0, 100},       {PAD_RIGHT, 3, 100},  // at the end
+      {0, 0, 100},      {PAD_LEFT, 1, 99}, {PAD_LEFT, 1, 99},                       // held: once
+      {0, 0, 99},       {PAD_DOWN, 2, 89}, {0, 0, 89},        {PAD_RIGHT, 0, 90},
   };
   for (const Step& s : steps) {
     Frame(s.buttons, s.pad);
