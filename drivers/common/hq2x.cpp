@@ -67,11 +67,11 @@ constexpr HqRule OutputRule(uint32_t pattern, int frame) {
 }
 
 template <uint32_t P>
-void Hq2xCase(const HqNeighbourhood& n, uint32_t* out, uint32_t pitch) {
-  out[0] = HqEvaluate<OutputRule(P, 0)>(n);
-  out[1] = HqEvaluate<OutputRule(P, 1)>(n);
-  out[pitch] = HqEvaluate<OutputRule(P, 3)>(n);
-  out[pitch + 1] = HqEvaluate<OutputRule(P, 2)>(n);
+void Hq2xCase(const HqNeighbourhood& n, uint8_t* out, uint32_t pitch) {
+  HqStore(out, HqEvaluate<OutputRule(P, 0)>(n));
+  HqStore(out + 4, HqEvaluate<OutputRule(P, 1)>(n));
+  HqStore(out + pitch, HqEvaluate<OutputRule(P, 3)>(n));
+  HqStore(out + pitch + 4, HqEvaluate<OutputRule(P, 2)>(n));
 }
 
 template <std::size_t... I>
@@ -87,6 +87,6 @@ int32_t BuildHq2xTables() { return AllocateHqTables(Hq2xTables); }
 
 void FreeHq2xTables() { ReleaseHqTables(Hq2xTables); }
 
-void ApplyHq2x(const uint16_t* src, uint32_t* dst, uint32_t width, uint32_t height, uint32_t dstPitch) {
+void ApplyHq2x(const uint16_t* src, void* dst, uint32_t width, uint32_t height, uint32_t dstPitch) {
   RunHq(Hq2xTables, kHq2xCases.data(), 2, src, dst, width, height, dstPitch);
 }

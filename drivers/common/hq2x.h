@@ -8,6 +8,7 @@
 int32_t BuildHq2xTables();
 void FreeHq2xTables();
 // Source rows are width pixels apart; the block of pixel (x, y) starts at dst + 2y rows of
-// dstPitch bytes + 2x pixels. Does nothing without the tables, with a null buffer, a zero
-// size, or a pitch below 2 x width pixels or not a multiple of 4.
-void ApplyHq2x(const uint16_t* src, uint32_t* dst, uint32_t width, uint32_t height, uint32_t dstPitch);
+// dstPitch bytes + 2x pixels of 4 bytes. The destination takes XRGB8888 pixels at any byte
+// alignment (a uint32_t buffer or a surface's bytes). Does nothing without the tables, with
+// a null buffer, a zero size, or a pitch below 2 x width pixels.
+void ApplyHq2x(const uint16_t* src, void* dst, uint32_t width, uint32_t height, uint32_t dstPitch);

@@ -87,24 +87,25 @@ constexpr HqRule EdgeOutput(uint32_t pattern, int frame) {
   return HqMapRule(frame, TopEdgeRule(HqLocalPattern(frame, pattern)));
 }
 
-// Block cell of neighbour position q (the cell layout matches the neighbourhood's).
+// Byte offset of the block cell at neighbour position q (the cells are laid out like the
+// neighbourhood).
 constexpr uint32_t CellOffset(int q, uint32_t pitch) {
-  return static_cast<uint32_t>((q - 1) / 3) * pitch + static_cast<uint32_t>((q - 1) % 3);
+  return static_cast<uint32_t>((q - 1) / 3) * pitch + static_cast<uint32_t>((q - 1) % 3) * 4;
 }
 
 template <uint32_t P, int Frame>
-inline void WriteQuarter(const HqNeighbourhood& n, uint32_t* out, uint32_t pitch) {
-  out[CellOffset(HqMapPosition(Frame, 1), pitch)] = HqEvaluate<CornerOutput(P, Frame)>(n);
-  out[CellOffset(HqMapPosition(Frame, 2), pitch)] = HqEvaluate<EdgeOutput(P, Frame)>(n);
+inline void WriteQuarter(const HqNeighbourhood& n, uint8_t* out, uint32_t pitch) {
+  HqStore(out + CellOffset(HqMapPosition(Frame, 1), pitch), HqEvaluate<CornerOutput(P, Frame)>(n));
+  HqStore(out + CellOffset(HqMapPosition(Frame, 2), pitch), HqEvaluate<EdgeOutput(P, Frame)>(n));
 }
 
 template <uint32_t P>
-void Hq3xCase(const HqNeighbourhood& n, uint32_t* out, uint32_t pitch) {
+void Hq3xCase(const HqNeighbourhood& n, uint8_t* out, uint32_t pitch) {
   WriteQuarter<P, 0>(n, out, pitch);
   WriteQuarter<P, 1>(n, out, pitch);
   WriteQuarter<P, 2>(n, out, pitch);
   WriteQuarter<P, 3>(n, out, pitch);
-  out[pitch + 1] = n.c[5];
+  HqStore(out + pitch + 4, n.c[5]);
 }
 
 template <std::size_t... I>
@@ -120,6 +121,6 @@ int32_t BuildHq3xTables() { return AllocateHqTables(Hq3xTables); }
 
 void FreeHq3xTables() { ReleaseHqTables(Hq3xTables); }
 
-void ApplyHq3x(const uint16_t* src, uint32_t* dst, uint32_t width, uint32_t height, uint32_t dstPitch) {
+void ApplyHq3x(const uint16_t* src, void* dst, uint32_t width, uint32_t height, uint32_t dstPitch) {
   RunHq(Hq3xTables, kHq3xCases.data(), 3, src, dst, width, height, dstPitch);
 }

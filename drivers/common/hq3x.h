@@ -8,4 +8,4 @@
 int32_t BuildHq3xTables();
 void FreeHq3xTables();
 // As ApplyHq2x with 3 x 3 blocks; the pitch must hold 3 x width pixels.
-void ApplyHq3x(const uint16_t* src, uint32_t* dst, uint32_t width, uint32_t height, uint32_t dstPitch);
+void ApplyHq3x(const uint16_t* src, void* dst, uint32_t width, uint32_t height, uint32_t dstPitch);

@@ -37,17 +37,17 @@ uint32_t HqPatternOf(const HqNeighbourhood& n) {
 }
 
 void RunHq(const HqTables& tables, const HqCaseRoutine* cases, uint32_t factor, const uint16_t* src,
-           uint32_t* dst, uint32_t width, uint32_t height, uint32_t dstPitch) {
+           void* dst, uint32_t width, uint32_t height, uint32_t dstPitch) {
   if (!tables.colour || !tables.yuv || !src || !dst || width == 0 || height == 0) return;
-  if (dstPitch % 4 != 0 || static_cast<uint64_t>(dstPitch) / 4 < static_cast<uint64_t>(width) * factor) return;
-  const uint32_t pitch = dstPitch / 4;
+  if (static_cast<uint64_t>(dstPitch) < static_cast<uint64_t>(width) * factor * 4) return;
+  const uint32_t pitch = dstPitch;
   HqNeighbourhood n;
   for (uint32_t y = 0; y < height; y++) {
     const uint16_t* row = src + static_cast<size_t>(y) * width;
     const uint16_t* above = y > 0 ? row - width : row;
     const uint16_t* below = y + 1 < height ? row + width : row;
-    uint32_t* out = dst + static_cast<size_t>(y) * factor * pitch;
-    for (uint32_t x = 0; x < width; x++, out += factor) {
+    uint8_t* out = static_cast<uint8_t*>(dst) + static_cast<size_t>(y) * factor * pitch;
+    for (uint32_t x = 0; x < width; x++, out += factor * 4) {
       const uint32_t left = x > 0 ? x - 1 : x;
       const uint32_t right = x + 1 < width ? x + 1 : x;
       n.w[1] = above[left], n.w[2] = above[x], n.w[3] = above[right];

@@ -12,6 +12,7 @@
 // or mirrored result. The rules are evaluated at compile time into one routine per pattern.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 // ---- Tables ------------------------------------------------------------------------------
 
@@ -219,8 +220,11 @@ inline uint32_t HqEvaluate(const HqNeighbourhood& n) {
   }
 }
 
-// Writes one pixel's block: out is its top-left pixel, pitch the destination row in pixels.
-using HqCaseRoutine = void (*)(const HqNeighbourhood& n, uint32_t* out, uint32_t pitch);
+// Writes one pixel's block: out is its top-left pixel, pitch the destination row in bytes.
+// Pixels are stored bytewise: a surface need not be 4-byte aligned.
+using HqCaseRoutine = void (*)(const HqNeighbourhood& n, uint8_t* out, uint32_t pitch);
+
+inline void HqStore(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
 // The pattern of neighbours that differ from the pixel (the bit values above).
 uint32_t HqPatternOf(const HqNeighbourhood& n);
@@ -228,4 +232,4 @@ uint32_t HqPatternOf(const HqNeighbourhood& n);
 // Checks the arguments and walks the image: factor x factor blocks, one case routine per
 // pattern. Missing rows and columns at the image's edges repeat the pixel's own.
 void RunHq(const HqTables& tables, const HqCaseRoutine* cases, uint32_t factor, const uint16_t* src,
-           uint32_t* dst, uint32_t width, uint32_t height, uint32_t dstPitch);
+           void* dst, uint32_t width, uint32_t height, uint32_t dstPitch);

@@ -39,7 +39,7 @@ struct Picture {
   uint16_t At(uint32_t x, uint32_t y) const { return pixels[y * width + x]; }
 };
 
-using Apply = void (*)(const uint16_t*, uint32_t*, uint32_t, uint32_t, uint32_t);
+using Apply = void (*)(const uint16_t*, void*, uint32_t, uint32_t, uint32_t);
 struct Magnifier {
   const char* name;
   uint32_t factor;
@@ -324,7 +324,6 @@ TEST_F(Hq, UnsuitableArgumentsWriteNothing) {
         {"zero width", false, 0, 4, 64},
         {"zero height", false, 4, 0, 64},
         {"pitch one pixel short", false, 4, 4, (4 * m.factor - 1) * 4},
-        {"pitch not whole pixels", false, 4, 4, 4 * m.factor * 4 + 2},
     };
     for (const Case& c : cases) {
       std::vector<uint32_t> dst(256, kUnwritten);
@@ -332,6 +331,27 @@ TEST_F(Hq, UnsuitableArgumentsWriteNothing) {
       EXPECT_EQ(dst, std::vector<uint32_t>(256, kUnwritten)) << m.name << ": " << c.name;
     }
     m.apply(src.data(), nullptr, 4, 4, 64);
+  }
+}
+
+// Surfaces need not be 4-byte aligned: an odd start and an odd pitch give the same pixels.
+TEST_F(Hq, UnalignedDestinationGetsTheSamePixels) {
+  std::mt19937 rng(3);
+  const Picture pic = Random(rng, 5, 4, {0x0000, 0xFFFF, 0x07E0, Pack(16, 32, 16)});
+  for (const Magnifier& m : kBoth) {
+    const auto aligned = Magnify(m, pic);
+    const uint32_t rowBytes = pic.width * m.factor * 4, pitch = rowBytes + 3, rows = pic.height * m.factor;
+    std::vector<uint8_t> bytes(1 + pitch * rows, 0xA5);
+    m.apply(pic.pixels.data(), bytes.data() + 1, pic.width, pic.height, pitch);
+    EXPECT_EQ(bytes[0], 0xA5);
+    for (uint32_t y = 0; y < rows; y++) {
+      for (uint32_t x = 0; x < pic.width * m.factor; x++) {
+        uint32_t v;
+        std::memcpy(&v, &bytes[1 + y * pitch + x * 4], 4);
+        EXPECT_EQ(v, aligned[y][x]) << m.name << " " << x << "," << y;
+      }
+      for (uint32_t i = rowBytes; i < pitch && y + 1 < rows; i++) EXPECT_EQ(bytes[1 + y * pitch + i], 0xA5);
+    }
   }
 }
 
