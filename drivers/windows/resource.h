@@ -59,3 +59,13 @@
 #define IDM_MEMORY_VIEWER 40028
 #define IDM_ENABLE_REWIND 40029
 #define IDM_MACRO_EDITOR 50001
+
+// MAPINPUT: the hotkey list ("Hotkeys"); OK and Cancel are IDOK and IDCANCEL.
+#define IDC_MAPINPUT_DEFAULTS 200
+#define IDC_MAPINPUT_FILTER 300
+#define IDC_MAPINPUT_LIST 1003
+
+// NEWINPUT: the capture of one key combination ("Enter New Input").
+#define IDC_NEWINPUT_TEXT 100
+#define IDC_NEWINPUT_CLEAR 200
+#define IDC_NEWINPUT_CANCEL 202
