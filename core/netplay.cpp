@@ -24,7 +24,9 @@ static int DriverReceive(uint8_t* buffer, uint32_t length) { return ZELVD_Receiv
 
 NetplayTransport NetplayLink = {DriverSend, DriverReceive, ZELVD_CloseNetplay, ZELVD_ShowNetplayText};
 
-void UseDriverNetplayLink() { NetplayLink = {DriverSend, DriverReceive, ZELVD_CloseNetplay, ZELVD_ShowNetplayText}; }
+void UseDriverNetplayLink() {
+  NetplayLink = {DriverSend, DriverReceive, ZELVD_CloseNetplay, ZELVD_ShowNetplayText};
+}
 
 // Every failed send or receive, and every payload too large to be this protocol: the stream
 // can no longer be trusted to be in step, so the connection goes.
@@ -76,8 +78,10 @@ static void ReceiveState(uint32_t length) {
   int32_t ok = LoadStateFile(file, STATE_LOAD_WITH_BACKUP);
   std::fclose(file);
   RemoveNetTempFile();
-  if (ok) ShowMessage("Remote state loaded.");
-  else ZELVD_ShowErrorBox("File error.  (K)ill, (M)aim, (D)estroy?");
+  if (ok)
+    ShowMessage("Remote state loaded.");
+  else
+    ZELVD_ShowErrorBox("File error.  (K)ill, (M)aim, (D)estroy?");
 }
 
 static void ReceiveCheats(uint32_t length) {

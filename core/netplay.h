@@ -22,12 +22,12 @@ constexpr uint32_t kNetplayMaxFileBytes = 500000;
 constexpr uint32_t kNetplayMaxChatBytes = 100000;
 constexpr uint32_t kNetplayBlockBytes = 5;  // server to client: 4 pad bytes, command byte
 
-extern int32_t NetplayActive;         // netplay is running
-extern int32_t NetplayLocalPlayers;   // 1-4: pad bytes sent per exchange
-extern int32_t NetplayDivisor;        // an exchange every NetplayDivisor-th frame (1 and up)
-extern int32_t NetplayFrameCounter;   // 0 .. NetplayDivisor - 1
+extern int32_t NetplayActive;                        // netplay is running
+extern int32_t NetplayLocalPlayers;                  // 1-4: pad bytes sent per exchange
+extern int32_t NetplayDivisor;                       // an exchange every NetplayDivisor-th frame (1 and up)
+extern int32_t NetplayFrameCounter;                  // 0 .. NetplayDivisor - 1
 extern uint8_t NetplayReceived[kNetplayBlockBytes];  // the server's last block
-extern uint8_t NetplayLocalPads[4];   // the pad bytes being sent
+extern uint8_t NetplayLocalPads[4];                  // the pad bytes being sent
 
 // The connection the exchange talks through: the front end's driver functions. The native
 // tests put a scripted peer here.

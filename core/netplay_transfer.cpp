@@ -6,10 +6,10 @@
 #include "core/driver.h"
 #include "core/file_paths.h"
 #include "core/helpers.h"
+#include "core/machine.h"
 #include "core/netplay.h"
 #include "core/save_state.h"
 #include "core/save_state_files.h"
-#include "core/machine.h"
 
 void NetplayConnectionLost();  // core/netplay.cpp
 

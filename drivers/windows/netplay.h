@@ -12,10 +12,10 @@ constexpr uintptr_t kNoNetSocket = ~uintptr_t(0);  // INVALID_SOCKET
 constexpr int32_t kNetLogLines = 64;
 constexpr uint32_t kLoginFixedBytes = 101;  // the block without the nickname
 
-extern uintptr_t NetSocket;          // the connection, kNoNetSocket when none
-extern int32_t NetWinsockStarted;    // WSAStartup succeeded and is not cleaned up yet
-extern int32_t NetConnected;         // logged in; the exchange runs
-extern HWND NetplayWindow;           // the "Network Play" window, or null
+extern uintptr_t NetSocket;        // the connection, kNoNetSocket when none
+extern int32_t NetWinsockStarted;  // WSAStartup succeeded and is not cleaned up yet
+extern int32_t NetConnected;       // logged in; the exchange runs
+extern HWND NetplayWindow;         // the "Network Play" window, or null
 // Rounds of 100 ms the login reply may take (0: as long as it takes).
 extern int32_t NetReplyRounds;
 

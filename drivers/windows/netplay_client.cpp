@@ -1,6 +1,4 @@
 // Netplay client: the server connection over Winsock 1.1 and the login block.
-#include "drivers/windows/netplay.h"
-
 #include <winsock.h>
 
 #include <cstdio>
@@ -13,6 +11,7 @@
 #include "core/netplay.h"
 #include "drivers/common/pacing.h"
 #include "drivers/common/settings.h"
+#include "drivers/windows/netplay.h"
 
 uintptr_t NetSocket = kNoNetSocket;
 int32_t NetWinsockStarted = 0;
@@ -134,7 +133,8 @@ static int32_t ResolveHost(const char* host, in_addr* address) {
   }
   AddNetplayLogLine("*** Looking up host name...");
   hostent* entry = gethostbyname(host);
-  if (!entry || entry->h_addrtype != AF_INET || entry->h_length != int(sizeof *address) || !entry->h_addr_list[0])
+  if (!entry || entry->h_addrtype != AF_INET || entry->h_length != int(sizeof *address) ||
+      !entry->h_addr_list[0])
     return 0;
   std::memcpy(address, entry->h_addr_list[0], sizeof *address);
   return 1;

@@ -1,7 +1,5 @@
 // The "Network Play" window (NETMOO): the netplay settings, the connection log and the chat
 // line. Its template is built here in memory, so the window carries its own layout.
-#include "drivers/windows/netplay.h"
-
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -9,6 +7,7 @@
 #include "core/machine.h"
 #include "core/netplay.h"
 #include "drivers/common/settings.h"
+#include "drivers/windows/netplay.h"
 
 HWND NetplayWindow = nullptr;
 
@@ -64,7 +63,8 @@ static void StoreText(HWND dialog, int id, char*& setting) {
   std::free(setting);
   setting = nullptr;
   size_t length = std::strlen(text);
-  if (length && (setting = static_cast<char*>(std::malloc(length + 1)))) std::memcpy(setting, text, length + 1);
+  if (length && (setting = static_cast<char*>(std::malloc(length + 1))))
+    std::memcpy(setting, text, length + 1);
   SecureZeroMemory(text, sizeof text);
 }
 
@@ -130,9 +130,12 @@ INT_PTR CALLBACK NetMooDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
       InitNetplayWindow(dialog);
       return TRUE;
     case WM_COMMAND:
-      if (LOWORD(wParam) == 250 && HIWORD(wParam) == BN_CLICKED) PressConnect(dialog);
-      else if (LOWORD(wParam) == 102 && HIWORD(wParam) == EN_CHANGE) CheckChatLine(dialog);
-      else if (LOWORD(wParam) == IDCANCEL) SendMessageA(dialog, WM_CLOSE, 0, 0);
+      if (LOWORD(wParam) == 250 && HIWORD(wParam) == BN_CLICKED)
+        PressConnect(dialog);
+      else if (LOWORD(wParam) == 102 && HIWORD(wParam) == EN_CHANGE)
+        CheckChatLine(dialog);
+      else if (LOWORD(wParam) == IDCANCEL)
+        SendMessageA(dialog, WM_CLOSE, 0, 0);
       return TRUE;
     case WM_CLOSE:
       StoreNetplaySettings(dialog);

@@ -11,11 +11,11 @@ namespace fake_peer {
 
 using Bytes = std::vector<uint8_t>;
 
-extern Bytes ToClient;          // the server's bytes, consumed from ReadAt
+extern Bytes ToClient;  // the server's bytes, consumed from ReadAt
 extern size_t ReadAt;
-extern Bytes FromClient;        // every byte the client sent
-extern int Closes;              // transport closes
-extern bool SendFails;          // the next sends fail
+extern Bytes FromClient;                // every byte the client sent
+extern int Closes;                      // transport closes
+extern bool SendFails;                  // the next sends fail
 extern std::vector<std::string> Texts;  // text shown to the player
 
 // Empties the script and the records and puts the peer into NetplayLink.

@@ -3,8 +3,6 @@
 // pending flag, a server that drops the connection mid-frame, and refused logins. The
 // window's log keeps 64 lines.
 #ifdef _WIN32
-#include "drivers/windows/netplay.h"
-
 #include <gtest/gtest.h>
 #include <winsock.h>
 
@@ -18,6 +16,7 @@
 #include "core/netplay.h"
 #include "drivers/common/pacing.h"
 #include "drivers/common/settings.h"
+#include "drivers/windows/netplay.h"
 #include "support/driver_double.h"
 #include "support/rom_harness.h"
 #include "support/test_roms.h"
@@ -68,10 +67,12 @@ struct LoopbackServer {
     if (client == INVALID_SOCKET) return 1;
     uint8_t head[4];
     if (ReadAll(client, head, 4)) {
-      uint32_t rest = uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 | uint32_t(head[3]) << 24;
+      uint32_t rest =
+          uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 | uint32_t(head[3]) << 24;
       s.login.assign(head, head + 4);
       Bytes tail(rest < 4096 ? rest : 0);
-      if (ReadAll(client, tail.data(), int(tail.size()))) s.login.insert(s.login.end(), tail.begin(), tail.end());
+      if (ReadAll(client, tail.data(), int(tail.size())))
+        s.login.insert(s.login.end(), tail.begin(), tail.end());
       if (s.answer) send(client, reinterpret_cast<const char*>(&s.divisor), 1, 0);
       for (const Bytes& round : s.rounds) {
         Bytes pads(size_t(s.padBytes));
@@ -219,10 +220,8 @@ TEST_F(WindowsNetplayClient, ConnectsLogsInAndExchangesPadsWithTheServer) {
     uint8_t pads[4];
     Bytes expected;
   } frames[] = {
-      {{0x10, 0x20, 0, 0}, {1, 2, 3, 4}},
-      {{0x11, 0x21, 0, 0}, {1, 2, 3, 4}},  // no traffic between exchanges
-      {{0xFF, 0x22, 0, 0}, {5, 6, 7, 8}},
-      {{0x12, 0x22, 0, 0}, {5, 6, 7, 8}},
+      {{0x10, 0x20, 0, 0}, {1, 2, 3, 4}}, {{0x11, 0x21, 0, 0}, {1, 2, 3, 4}},  // no traffic between exchanges
+      {{0xFF, 0x22, 0, 0}, {5, 6, 7, 8}}, {{0x12, 0x22, 0, 0}, {5, 6, 7, 8}},
       {{0x13, 0x23, 0, 0}, {9, 9, 9, 9}},  // the queued block
       {{0x14, 0x24, 0, 0}, {9, 9, 9, 9}},
   };
