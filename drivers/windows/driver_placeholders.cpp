@@ -10,8 +10,6 @@ uint16_t MacroInputPad2 = 0;
 
 
 void ZELVD_RefreshPpuView(int) {}                      // PLACEHOLDER(PPU viewer)
-void ZELVD_PressTurbo() {}                             // PLACEHOLDER(hotkeys)
-void ZELVD_ReleaseTurbo() {}                           // PLACEHOLDER(hotkeys)
 // The netplay client (drivers/windows/netplay.h); like the driver functions of
 // driver_entry.cpp they belong to the program alone.
 #include "drivers/windows/netplay.h"

@@ -11,6 +11,7 @@
 #include "drivers/common/input_logic.h"
 #include "drivers/common/settings.h"
 #include "drivers/windows/frontend.h"
+#include "drivers/windows/hotkeys.h"
 #include "drivers/windows/input.h"
 #include "drivers/windows/main_window.h"
 #include "drivers/windows/pacing.h"
@@ -243,7 +244,9 @@ void RunMenuCommand(HWND window, UINT id) {
       break;
     case IDM_CONFIG_TIMING:  // PLACEHOLDER(configuration dialogs): ShowTimingConfig
     case IDM_CONFIG_VIDEO:   // PLACEHOLDER(configuration dialogs): ShowVideoConfig
-    case IDM_MAP_HOTKEYS:    // PLACEHOLDER(hotkeys): ShowMapHotkeys
+      break;
+    case IDM_MAP_HOTKEYS:
+      ShowMapHotkeys();
       break;
     case IDM_MESSAGE_LOG:
       ShowMessageLog();
