@@ -101,3 +101,24 @@ void InitBoardETROM(CartridgeInfo* info);
 void InitBoardELROM(CartridgeInfo* info);
 void InitBoardEWROM(CartridgeInfo* info);
 void InitBoardEKROM(CartridgeInfo* info);
+
+// Small boards: command/data registers, simple scanline IRQ counters, few plain registers.
+void InitMapper112(CartridgeInfo* info);
+void InitMapper88(CartridgeInfo* info);
+void InitMapper154(CartridgeInfo* info);
+void InitMapper95(CartridgeInfo* info);
+void InitMapper206(CartridgeInfo* info);
+void InitMapper117(CartridgeInfo* info);
+void InitMapper183(CartridgeInfo* info);
+void InitMapper222(CartridgeInfo* info);
+void InitMapper164(CartridgeInfo* info);
+void InitMapper163(CartridgeInfo* info);
+void InitMapper185(CartridgeInfo* info);
+void InitMapper181(CartridgeInfo* info);
+void InitMapper186(CartridgeInfo* info);
+void InitMapper188(CartridgeInfo* info);
+void InitMapper216(CartridgeInfo* info);
+void InitBoardCC21(CartridgeInfo* info);
+void InitBoardDREAMTECH01(CartridgeInfo* info);
+void InitBoardKONAMIQTAI(CartridgeInfo* info);
+void InitBoardMARIO1MALEE2(CartridgeInfo* info);

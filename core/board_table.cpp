@@ -32,6 +32,11 @@ const InesBoardEntry InesBoardTable[] = {
     {250, InitMapper250}, {254, InitMapper254},
     // MMC5.
     {5, InitMapper5},
+    // Small boards.
+    {88, InitMapper88},   {95, InitMapper95},   {112, InitMapper112}, {117, InitMapper117},
+    {154, InitMapper154}, {163, InitMapper163}, {164, InitMapper164}, {181, InitMapper181},
+    {183, InitMapper183}, {185, InitMapper185}, {186, InitMapper186}, {188, InitMapper188},
+    {206, InitMapper206}, {216, InitMapper216}, {222, InitMapper222},
     {0, nullptr},
 };
 
@@ -119,11 +124,15 @@ const UnifBoardEntry UnifBoardTable[] = {
     {"MHROM", InitBoardMHROM, 0},
     {"UNROM", InitBoardUNROM, 0},
     {"SUNSOFT_UNROM", InitBoardSUNSOFTUNROM, 0},
+    {"MARIO1-MALEE2", InitBoardMARIO1MALEE2, 0},
+    {"CC-21", InitBoardCC21, 0},
     {"H2288", InitBoardH2288, 0},
     {"KOF97", InitBoardKOF97, 0},
     {"8237", InitBoard8237, 0},
     {"FK23C", InitBoardFK23C, 0},
     {"SuperHIK8in1", InitBoardSuperHIK8in1, 0},
+    {"DREAMTECH01", InitBoardDREAMTECH01, 0},
+    {"KONAMI-QTAI", InitBoardKONAMIQTAI, 0},
     {nullptr, nullptr, 0},
 };
 
