@@ -30,8 +30,8 @@ extern uint8_t Mmc5IrqStatus;       // bit 7 IRQ pending, bit 6 in frame
 
 // Buffers: WRAM ("WRAM", PRG chip 16), ExRAM is Mmc5ExRam of core/ppu.h ("ERAM").
 extern uint8_t* Mmc5Wram;
-extern uint32_t Mmc5WramSize;        // bytes
-extern uint8_t* Mmc5FillBuffer;      // 960 bytes of fill tile, 64 of fill attribute
+extern uint32_t Mmc5WramSize;         // bytes
+extern uint8_t* Mmc5FillBuffer;       // 960 bytes of fill tile, 64 of fill attribute
 extern uint8_t Mmc5WramPageTable[8];  // 3-bit WRAM page -> 8 KB WRAM bank; 0xFF = none
 extern uint8_t Mmc5PageIsRom[4];      // $8000, $A000, $C000, $E000
 extern uint8_t Mmc5PageMapped[5];     // $6000 - $E000: 0 = open bus, writes dropped
@@ -54,6 +54,18 @@ void Mmc5Core_WriteExRam(uint32_t address, uint8_t value);  // $5C00-$5FFF
 uint8_t Mmc5Core_ReadExRam(uint32_t address);
 void Mmc5Core_WritePrg(uint32_t address, uint8_t value);  // $6000-$FFFF
 uint8_t Mmc5Core_ReadPrg(uint32_t address);
+
+// Mapping from the registers (boards/mmc5_mapping.cpp). Every register may come from a state
+// file: each mapping masks what it indexes with.
+void Mmc5Core_SyncPrg();                         // by Mmc5PrgMode, $8000-$FFFF
+void Mmc5Core_MapWramPage(int page, uint8_t n);  // page index 0 $6000 ... 4 $E000
+void Mmc5Core_SyncChrA();                        // ordinary pages and Mmc5SpritePages
+void Mmc5Core_SyncChrB();                        // ordinary pages and Mmc5BackgroundPages
+void Mmc5Core_SyncChrBoth();                     // the set written last mapped last
+void Mmc5Core_SyncNametables();                  // from Mmc5NtMapping
+void Mmc5Core_FillTiles();                       // fill buffer bytes 0-959
+void Mmc5Core_FillAttributes();                  // fill buffer bytes 960-1023
+void Mmc5Core_BuildWramPageTable(int units);     // units of 8 KB: 0, 1, 2 or 4
 
 // iNES 5: the WRAM size of the game (KB) by its CRC-32; 8 when the game is not listed.
 int Mapper5_WramKbByCrc(uint32_t crc32);

@@ -6,12 +6,12 @@
 #include <cstdint>
 
 // Saved in the board's state table under the tags given.
-extern uint16_t Mmc5SquarePeriod[2];   // "SDW0", "SDW1" 11-bit wavelengths
-extern uint8_t Mmc5SquareControl[2];   // "SDEV" $5000 / $5004: bits 6-7 duty, 0-3 volume
-extern uint8_t Mmc5SoundEnable;        // "SDEN" last $5015 value
-extern uint8_t Mmc5SquareRunning;      // "SDRU" bit n while square n runs
-extern uint8_t Mmc5PcmValue;           // "SDRW" $5011
-extern uint8_t Mmc5PcmControl;         // "SDRC" $5010; bit 6 set = read mode, silent
+extern uint16_t Mmc5SquarePeriod[2];  // "SDW0", "SDW1" 11-bit wavelengths
+extern uint8_t Mmc5SquareControl[2];  // "SDEV" $5000 / $5004: bits 6-7 duty, 0-3 volume
+extern uint8_t Mmc5SoundEnable;       // "SDEN" last $5015 value
+extern uint8_t Mmc5SquareRunning;     // "SDRU" bit n while square n runs
+extern uint8_t Mmc5PcmValue;          // "SDRW" $5011
+extern uint8_t Mmc5PcmControl;        // "SDRC" $5010; bit 6 set = read mode, silent
 
 // $5000-$5015 by address AND 0x1F; installs the frame-end slots, renders the channel the
 // register belongs to up to the present (nothing while sound is off), then stores.
