@@ -4,6 +4,7 @@
 // background because the dialog, not the main window, has the focus.
 #include "drivers/common/hotkeys.h"
 #include "drivers/common/message_log.h"
+#include "drivers/common/settings.h"
 #include "drivers/windows/frontend.h"
 #include "drivers/windows/hotkeys.h"
 #include "drivers/windows/input.h"
@@ -52,6 +53,11 @@ void StopPacing(Capture* capture) {
     capture->stop = nullptr;
   }
 }
+
+// Back to the reading the user chose: with "Enable Background Input" on, foreground-only
+// reading after a capture would leave the menu's check mark on and the keyboard deaf
+// whenever the main window is not in front.
+void RestoreKeyboardLevel() { SetKeyboardBackground(EnableBackgroundInput ? 1 : 0); }
 
 void RequestEnd(Capture* capture, INT_PTR result) {
   if (capture->ending) return;
@@ -116,14 +122,14 @@ INT_PTR CALLBACK NewInputProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
       return TRUE;
     case kEndMessage:
       if (!capture) break;
-      SetKeyboardBackground(0);
+      RestoreKeyboardLevel();
       StopPacing(capture);
       EndDialog(dialog, INT_PTR(lParam));
       return TRUE;
     case WM_DESTROY:
       // Destroyed with its owner, without passing the end message.
       if (capture && capture->thread) {
-        SetKeyboardBackground(0);
+        RestoreKeyboardLevel();
         StopPacing(capture);
       }
       break;
