@@ -161,7 +161,7 @@ uint32_t WriteMovieStateData(FILE* file) {
   if (MovieInputData && MovieMode > 0) size = MovieInputPos;
   if (MovieInputData && MovieMode < 0) size = MovieInputSize;
   if (!file) return size;
-  uint32_t written = uint32_t(std::fwrite(MovieInputData, 1, size, file));
+  uint32_t written = size ? uint32_t(std::fwrite(MovieInputData, 1, size, file)) : 0;
   MovieBackupJustWritten = 1;
   return written;
 }
