@@ -13,6 +13,7 @@
 #include "core/board_table.h"
 #include "core/machine.h"
 #include "core/sound.h"
+#include "support/rom_harness.h"
 #include "vrc_support.h"
 
 namespace {
@@ -23,6 +24,8 @@ using vrc_test::WriteAt;
 class ChipSound : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The core's start-up sets the sound defaults: it must come before the settings below.
+    ASSERT_TRUE(rom_harness::EnsureCore());
     rate_ = CoreSettings.soundRate;
     quality_ = CoreSettings.soundQuality;
   }
