@@ -165,3 +165,30 @@ TEST_F(MovieTest, PlaybackPausesAtTheStopFrame) {
   EXPECT_EQ(GetMovieFrameCount(), 25u);
   EXPECT_EQ(MovieStopFrame, 0u);
 }
+
+// A slot movie shows its indicator instead of a text; the frame counter follows the movie
+// once other messages have had their time.
+TEST_F(MovieTest, SlotMoviesAndTheFrameCounter) {
+  MovieSlot = 3;
+  ASSERT_EQ(RecordMovie(nullptr, MOVIE_START_NOW, nullptr), 1);
+  EXPECT_EQ(std::string(MessageText), "-recording movie 3-");
+  EXPECT_EQ(MovieSlotTimer, kMovieSlotFrames);
+  MovieFrameDisplay = 1;
+  RunScripted(0, 1);
+  EXPECT_EQ(std::string(MessageText), "-recording movie 3-");  // a fresh message is kept
+  RunScripted(1, 40);
+  EXPECT_EQ(std::string(MessageText), "Recording frame 41");
+  StopMovie();
+  MovieFrameDisplay = 0;
+  EXPECT_EQ(MovieSlotUsed[3], 1);
+  char* path = MakeMovieSlotPath(1);
+  ASSERT_NE(path, nullptr);
+  EXPECT_NE(std::string(path).find("movie"), std::string::npos);
+  FreeMemory(path);
+  ScanMovieSlots();
+  EXPECT_EQ(MovieSlotUsed[3], 1);
+  EXPECT_EQ(MovieSlotUsed[4], 0);
+  ASSERT_EQ(PlayMovie(nullptr, 1, 0), 1);
+  EXPECT_EQ(std::string(MessageText), "-playing movie 3-");
+  MovieSlot = 0;
+}
