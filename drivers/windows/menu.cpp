@@ -14,6 +14,7 @@
 #include "drivers/windows/hotkeys.h"
 #include "drivers/windows/input.h"
 #include "drivers/windows/main_window.h"
+#include "drivers/windows/netplay.h"
 #include "drivers/windows/pacing.h"
 #include "drivers/windows/resource.h"
 #include "drivers/windows/sound.h"
@@ -237,10 +238,13 @@ void RunMenuCommand(HWND window, UINT id) {
     case IDM_CONFIG_DIRECTORIES:  // PLACEHOLDER(configuration dialogs): ShowDirectoriesConfig
     case IDM_CONFIG_GUI:          // PLACEHOLDER(configuration dialogs): ShowGuiConfig
     case IDM_CONFIG_INPUT:        // PLACEHOLDER(input dialogs): ShowInputConfig(window)
-    case IDM_CONFIG_NETPLAY:      // PLACEHOLDER(netplay client): ShowNetplayWindow
     case IDM_CONFIG_PALETTE:      // PLACEHOLDER(configuration dialogs): ShowPaletteConfig
     case IDM_CONFIG_SOUND:        // PLACEHOLDER(configuration dialogs): ShowSoundConfig
       ZELVD_SilenceSound();
+      break;
+    case IDM_CONFIG_NETPLAY:
+      ZELVD_SilenceSound();
+      ShowNetplayWindow();
       break;
     case IDM_CONFIG_TIMING:  // PLACEHOLDER(configuration dialogs): ShowTimingConfig
     case IDM_CONFIG_VIDEO:   // PLACEHOLDER(configuration dialogs): ShowVideoConfig
