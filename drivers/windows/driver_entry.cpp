@@ -7,6 +7,7 @@
 #include "drivers/windows/input.h"
 #include "drivers/windows/main_loop.h"
 #include "drivers/windows/main_window.h"
+#include "drivers/windows/netplay.h"
 #include "drivers/windows/pacing.h"
 #include "drivers/windows/sound.h"
 #include "drivers/windows/video.h"
@@ -42,3 +43,9 @@ void ZELVD_FlipStatusIcon() {
   StatusIcon = StatusIcon ? 0 : 1;
   UpdateMenuChecks();
 }
+
+// The netplay client (drivers/windows/netplay.h).
+int ZELVD_SendNetData(const uint8_t* data, uint32_t length) { return SendNetData(data, length); }
+int ZELVD_ReceiveNetData(uint8_t* buffer, uint32_t length) { return ReceiveNetData(buffer, length); }
+void ZELVD_CloseNetplay() { CloseNetplayConnection(); }
+void ZELVD_ShowNetplayText(const char* text) { AddNetplayLogLine(text); }

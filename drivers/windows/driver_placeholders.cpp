@@ -8,15 +8,7 @@ int32_t MacroInputReady = 0;   // PLACEHOLDER(macro editor)
 uint16_t MacroInputPad1 = 0;
 uint16_t MacroInputPad2 = 0;
 
-
 void ZELVD_RefreshPpuView(int) {}                      // PLACEHOLDER(PPU viewer)
-// The netplay client (drivers/windows/netplay.h); like the driver functions of
-// driver_entry.cpp they belong to the program alone.
-#include "drivers/windows/netplay.h"
-int ZELVD_SendNetData(const uint8_t* data, uint32_t length) { return SendNetData(data, length); }
-int ZELVD_ReceiveNetData(uint8_t* buffer, uint32_t length) { return ReceiveNetData(buffer, length); }
-void ZELVD_CloseNetplay() { CloseNetplayConnection(); }
-void ZELVD_ShowNetplayText(const char* text) { AddNetplayLogLine(text); }
 void ZELVD_RunBasicBotFrame() {}                       // PLACEHOLDER(Basic Bot)
 void ZELVD_RunMacroFrame() {}                          // PLACEHOLDER(macro editor)
 void ZELVD_RecordMacroInput(uint8_t, uint8_t) {}       // PLACEHOLDER(macro editor)
