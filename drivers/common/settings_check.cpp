@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "drivers/common/hotkeys.h"
 #include "drivers/common/settings.h"
 
 // Filled only by reading an older file (settings.cpp).
@@ -88,6 +89,8 @@ void ValidateSettings() {
   Clamp(UserInputDevices[1], 0, 5, 1);
   Clamp(UserInputDevices[2], 0, 13, 0);  // EXP_NONE .. EXP_TOPRIDER
   ValidateBindings();
+  // A damaged hotkey (key code past 255, unknown modifier) is unbound rather than kept.
+  for (int32_t& hotkey : ZELVD_CommandMapping) hotkey = UsableHotkey(hotkey);
   Clamp(AutoHoldKey, 0, kKeyCodeCount - 1, 0);
   Clamp(AutoHoldClearKey, 0, kKeyCodeCount - 1, 0);
   Clamp(NetLocalPlayers, 1, 4, 1);

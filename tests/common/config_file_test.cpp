@@ -146,6 +146,9 @@ TEST_F(ConfigFile, ValidationPutsEveryValueBackInRange) {
   std::string bindings(sizeof(GamePadBindings), '\0');
   std::memcpy(&bindings[0], &wild, sizeof(wild));
   std::memcpy(&bindings[sizeof(InputBinding)], &badKey, sizeof(badKey));
+  std::string hotkeys(sizeof(ZELVD_CommandMapping), '\0');
+  const int32_t damagedHotkey = 999;  // a key code past 255
+  std::memcpy(&hotkeys[0], &damagedHotkey, sizeof damagedHotkey);
   double nan = std::numeric_limits<double>::quiet_NaN();
   double huge = 1e300;
   std::string file = Record("\"vgamode\"", Int32(99)) + Record("soundrate", Int32(1000000)) +
@@ -156,7 +159,8 @@ TEST_F(ConfigFile, ValidationPutsEveryValueBackInRange) {
                      Record("winspecial", Int32(5)) + Record("\"vmspecial\"", Int32(-1)) +
                      Record("soundquality", Int32(3)) + Record("soundbuftime", Int32(1)) +
                      Record("autoHoldKey", Int32(256)) + Record("autoHoldClearKey", Int32(-5)) +
-                     Record("netlocalplayers", Int32(0)) + Record("\"erendlinep\"", Int32(-1));
+                     Record("netlocalplayers", Int32(0)) + Record("\"erendlinep\"", Int32(-1)) +
+                     Record("ZELVD_CommandMapping", hotkeys);
   std::string path = Path("wild.cfg");
   WriteFile(path, file);
   ReadMainConfig(path.c_str());
@@ -180,6 +184,7 @@ TEST_F(ConfigFile, ValidationPutsEveryValueBackInRange) {
   EXPECT_EQ(AutoHoldKey, 0);
   EXPECT_EQ(AutoHoldClearKey, 0);
   EXPECT_EQ(NetLocalPlayers, 1);
+  EXPECT_EQ(ZELVD_CommandMapping[0], 0);
 }
 
 TEST_F(ConfigFile, ValuesInRangeSurviveValidation) {
