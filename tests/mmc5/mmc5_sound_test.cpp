@@ -13,6 +13,7 @@
 #include "core/sound.h"
 #include "cpu/cpu.h"
 #include "mmc5_support.h"
+#include "support/rom_harness.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ using mmc5_test::Write;
 class Mmc5Sound : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The core's start-up sets the sound defaults: it must come before the settings below.
+    ASSERT_TRUE(rom_harness::EnsureCore());
     rate_ = CoreSettings.soundRate;
     quality_ = CoreSettings.soundQuality;
   }
