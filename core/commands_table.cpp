@@ -84,11 +84,6 @@ void CmdToggleDipswitch() {
 
 void CmdViewSaveSlots() { SelectStateSlot(SelectedSlot, 1); }
 
-// PLACEHOLDER(movies): CmdToggleReadOnly, CmdMovieFrameDisplayToggle and
-// CmdToggleInputDisplay belong to the movie code; these rows call them once it has them.
-static void CmdToggleReadOnlyRow() {}
-static void CmdMovieFrameDisplayRow() {}
-static void CmdToggleInputDisplayRow() {}
 
 // ---- The table -----------------------------------------------------------------------------
 
@@ -147,9 +142,9 @@ CommandDescriptor CommandTable[kCommandCount] = {
     ROW(48, CMD_CAT_MOVIE, ZELVD_PromptRecordMovie, nullptr, "Record Movie To..."),
     ROW(49, CMD_CAT_MOVIE, ZELVD_PromptReplayMovie, nullptr, "Replay Movie From..."),
     ROW(50, CMD_CAT_MOVIE, StopMovie, nullptr, "Stop Movie"),
-    ROW(51, CMD_CAT_MOVIE, CmdToggleReadOnlyRow, nullptr, "Toggle Read-Only"),
-    ROW(52, CMD_CAT_MOVIE, CmdMovieFrameDisplayRow, nullptr, "Movie Frame Display Toggle"),
-    ROW(53, CMD_CAT_MISC, CmdToggleInputDisplayRow, nullptr, "Toggle Input Display"),
+    ROW(51, CMD_CAT_MOVIE, CmdToggleReadOnly, nullptr, "Toggle Read-Only"),
+    ROW(52, CMD_CAT_MOVIE, CmdMovieFrameDisplayToggle, nullptr, "Movie Frame Display Toggle"),
+    ROW(53, CMD_CAT_MISC, CmdToggleInputDisplay, nullptr, "Toggle Input Display"),
     ROW(54, CMD_CAT_MISC, ZELVD_FlipStatusIcon, nullptr, "Toggle Status Icon"),
     ROW(55, CMD_CAT_SOUND, ZELVD_ToggleSoundMute, nullptr, "Sound Mute Toggle"),
     ROW(56, CMD_CAT_SOUND, CmdSoundVolume, nullptr, "Sound Volume Up"),

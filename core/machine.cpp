@@ -330,8 +330,9 @@ void ResetConsole() {
 void RequestResetOrPower(int32_t power) {
   int32_t mode = GetMovieMode();
   if (mode < 0 || (mode > 0 && MovieReadOnly)) {
-    // A movie restarts from its own beginning instead of being cut by a reset.
-    PlayMovie(nullptr, MovieReadOnly, 0);
+    // A movie restarts from its own beginning instead of being cut by a reset: the file it
+    // was started from, not the selected slot's.
+    PlayMovie(LastMoviePath[0] ? LastMoviePath : nullptr, MovieReadOnly, 0);
     if (GetMovieMode() != 0) return;
   }
   if (power == 1)

@@ -1,6 +1,8 @@
 // The front end's settings with their built-in defaults, and the key table that stores them.
 #include "drivers/common/settings.h"
 
+#include "core/movie.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -66,8 +68,6 @@ int32_t ZELVD_CommandMapping[kCommandCount];
 int32_t ReplayReadOnlyDefault = 1;
 int32_t AutoHoldKey;
 int32_t AutoHoldClearKey;
-int32_t FrameDisplay;
-int32_t InputDisplay;
 char* MemWatchDir;
 char* BasicBotDir;
 int32_t EnableBackgroundInput;
@@ -176,8 +176,8 @@ const ConfigKey MainConfigTable[] = {
     INT_ROW("moviereadonly", ReplayReadOnlyDefault),
     INT_ROW("autoHoldKey", AutoHoldKey),
     INT_ROW("autoHoldClearKey", AutoHoldClearKey),
-    INT_ROW("frame_display", FrameDisplay),
-    INT_ROW("input_display", InputDisplay),
+    INT_ROW("frame_display", MovieFrameDisplay),
+    INT_ROW("input_display", MovieInputDisplay),
     {"MemWatchDir", &MemWatchDir, 0},
     {"BasicBotDir", &BasicBotDir, 0},
     INT_ROW("EnableBackgroundInput", EnableBackgroundInput),

@@ -114,10 +114,8 @@ extern int32_t ZELVD_CommandMapping[kCommandCount];  // hotkey codes
 extern int32_t ReplayReadOnlyDefault;            // "moviereadonly"
 extern int32_t AutoHoldKey;              // "autoHoldKey" scan code
 extern int32_t AutoHoldClearKey;         // "autoHoldClearKey" scan code
-// PLACEHOLDER(movies): "frame_display" and "input_display" belong to the core's movie code
-// (MovieFrameDisplay, MovieInputDisplay); their rows point here until it defines them.
-extern int32_t FrameDisplay;             // "frame_display"
-extern int32_t InputDisplay;             // "input_display"
+// "frame_display" and "input_display" are the core's MovieFrameDisplay and
+// MovieInputDisplay (core/movie.h).
 extern char* MemWatchDir;                // "MemWatchDir"
 extern char* BasicBotDir;                // "BasicBotDir"
 extern int32_t EnableBackgroundInput;    // "EnableBackgroundInput"

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/movie.h"
 #include "drivers/common/hotkeys.h"
 #include "drivers/common/settings.h"
 
@@ -157,5 +158,5 @@ void ResetSettings() {
   for (const BindingSet& set : kBindingSets) std::memset(set.bindings, 0, set.count * sizeof(InputBinding));
   std::memset(ZELVD_CommandMapping, 0, sizeof(ZELVD_CommandMapping));
   ReplayReadOnlyDefault = 1;
-  AutoHoldKey = AutoHoldClearKey = FrameDisplay = InputDisplay = EnableBackgroundInput = 0;
+  AutoHoldKey = AutoHoldClearKey = MovieFrameDisplay = MovieInputDisplay = EnableBackgroundInput = 0;
 }
