@@ -106,6 +106,9 @@ void RunMainLoop() {
         PausedPass();
       else
         PausedPasses = 0;
+      // Starting a movie reloads the game inside the core, and a failed reload leaves none:
+      // follow the core's record rather than keep a stale one.
+      LoadedGame = CurrentGame;
     }
     if (ran) {
       // The game has gone (closed, or the exit closed it): the window goes black.
