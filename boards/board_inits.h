@@ -55,6 +55,7 @@ void InitMapper25();
 void InitMapper26();
 void InitMapper27();
 void InitMapper69();
+void InitMapper85();
 
 // Boards built on the MMC3 core.
 void InitMapper12(CartridgeInfo* info);
@@ -122,3 +123,33 @@ void InitBoardCC21(CartridgeInfo* info);
 void InitBoardDREAMTECH01(CartridgeInfo* info);
 void InitBoardKONAMIQTAI(CartridgeInfo* info);
 void InitBoardMARIO1MALEE2(CartridgeInfo* info);
+
+// Sachen boards.
+void InitBoardSachen74LS374N(CartridgeInfo* info);
+void InitBoardSachen74LS374NA(CartridgeInfo* info);
+void InitBoardSachen8259A(CartridgeInfo* info);
+void InitBoardSachen8259B(CartridgeInfo* info);
+void InitBoardSachen8259C(CartridgeInfo* info);
+void InitBoardSachen8259D(CartridgeInfo* info);
+void InitBoardSA0161M(CartridgeInfo* info);
+void InitBoardSA72007(CartridgeInfo* info);
+void InitBoardSA72008(CartridgeInfo* info);
+void InitBoardSA0036(CartridgeInfo* info);
+void InitBoardSA0037(CartridgeInfo* info);
+void InitBoardTCU0115M(CartridgeInfo* info);
+void InitBoardSANROM(CartridgeInfo* info);
+
+// Multicart boards and address-latch boards (new-style).
+void InitMapper235(CartridgeInfo* info);
+void InitMapper57(CartridgeInfo* info);
+void InitBoardGK192(CartridgeInfo* info);  // also iNES 58
+void InitBoard8157(CartridgeInfo* info);
+void InitBoard13in1JY110(CartridgeInfo* info);
+void InitBoard42in1ResetSwitch(CartridgeInfo* info);
+void InitBoard64in1NoRepeat(CartridgeInfo* info);
+void InitBoard70in1(CartridgeInfo* info);
+void InitBoard70in1B(CartridgeInfo* info);
+
+// Namco 163-type board (new-style).
+void InitMapper19(CartridgeInfo* info);
+void InitMapper210(CartridgeInfo* info);
