@@ -56,6 +56,7 @@ void InitMapper26();
 void InitMapper27();
 void InitMapper69();
 void InitMapper85();
+void InitMapper85();
 
 // Boards built on the MMC3 core.
 void InitMapper12(CartridgeInfo* info);

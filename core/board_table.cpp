@@ -62,6 +62,7 @@ constexpr OldStyleRow kOldStyleRows[] = {
     {21, InitMapper21}, {22, InitMapper22}, {23, InitMapper23}, {24, InitMapper24},
     {25, InitMapper25}, {26, InitMapper26}, {27, InitMapper27}, {69, InitMapper69},
     {85, InitMapper85},
+    {85, InitMapper85},
 };
 
 constexpr OldStyleInit OldStyleAt(int32_t number) {

@@ -7,7 +7,9 @@
 
 #include "boards/fme07_sound.h"
 #include "boards/mmc5_sound.h"
+#include "boards/namco163.h"
 #include "boards/vrc6_sound.h"
+#include "boards/vrc7.h"
 #include "core/board_hooks.h"
 #include "core/cartridge.h"
 #include "core/cpu_memory.h"
@@ -193,12 +195,14 @@ void PowerChip() {
       Fme07Sound_NsfInit();
       break;
     case NSF_CHIP_VRC7:
-      break;  // PLACEHOLDER(VRC7 board): Vrc7Sound_NsfInit; silent until built.
+      Vrc7Sound_NsfInit();
+      break;
     case NSF_CHIP_MMC5:
       Mmc5Sound_NsfInit();
       break;
     case NSF_CHIP_NAMCO106:
-      break;  // PLACEHOLDER(Namco 163 sound): Namco106Sound_NsfInit; silent.
+      Namco106Sound_NsfInit();
+      break;
     default:
       break;
   }
