@@ -56,7 +56,6 @@ void InitMapper26();
 void InitMapper27();
 void InitMapper69();
 void InitMapper85();
-void InitMapper85();
 
 // Boards built on the MMC3 core.
 void InitMapper12(CartridgeInfo* info);
@@ -124,17 +123,6 @@ void InitBoardCC21(CartridgeInfo* info);
 void InitBoardDREAMTECH01(CartridgeInfo* info);
 void InitBoardKONAMIQTAI(CartridgeInfo* info);
 void InitBoardMARIO1MALEE2(CartridgeInfo* info);
-
-// Multicart boards and address-latch boards (new-style).
-void InitMapper235(CartridgeInfo* info);
-void InitMapper57(CartridgeInfo* info);
-void InitBoardGK192(CartridgeInfo* info);  // also iNES 58
-void InitBoard8157(CartridgeInfo* info);
-void InitBoard13in1JY110(CartridgeInfo* info);
-void InitBoard42in1ResetSwitch(CartridgeInfo* info);
-void InitBoard64in1NoRepeat(CartridgeInfo* info);
-void InitBoard70in1(CartridgeInfo* info);
-void InitBoard70in1B(CartridgeInfo* info);
 
 // Sachen boards.
 void InitBoardSachen74LS374N(CartridgeInfo* info);

@@ -37,8 +37,6 @@ const InesBoardEntry InesBoardTable[] = {
     {154, InitMapper154}, {163, InitMapper163}, {164, InitMapper164}, {181, InitMapper181},
     {183, InitMapper183}, {185, InitMapper185}, {186, InitMapper186}, {188, InitMapper188},
     {206, InitMapper206}, {216, InitMapper216}, {222, InitMapper222},
-    // Multicart boards.
-    {57, InitMapper57},   {58, InitBoardGK192}, {235, InitMapper235},
     // Sachen boards.
     {150, InitBoardSachen74LS374N}, {243, InitBoardSachen74LS374NA}, {141, InitBoardSachen8259A},
     {138, InitBoardSachen8259B}, {139, InitBoardSachen8259C}, {137, InitBoardSachen8259D},
@@ -63,7 +61,6 @@ struct OldStyleRow {
 constexpr OldStyleRow kOldStyleRows[] = {
     {21, InitMapper21}, {22, InitMapper22}, {23, InitMapper23}, {24, InitMapper24},
     {25, InitMapper25}, {26, InitMapper26}, {27, InitMapper27}, {69, InitMapper69},
-    {85, InitMapper85},
     {85, InitMapper85},
 };
 
@@ -146,13 +143,6 @@ const UnifBoardEntry UnifBoardTable[] = {
     {"SuperHIK8in1", InitBoardSuperHIK8in1, 0},
     {"DREAMTECH01", InitBoardDREAMTECH01, 0},
     {"KONAMI-QTAI", InitBoardKONAMIQTAI, 0},
-    {"8157", InitBoard8157, 0},
-    {"13in1JY110", InitBoard13in1JY110, 0},
-    {"42in1ResetSwitch", InitBoard42in1ResetSwitch, 0},
-    {"64in1NoRepeat", InitBoard64in1NoRepeat, 0},
-    {"70in1", InitBoard70in1, 0},
-    {"70in1B", InitBoard70in1B, 0},
-    {"GK-192", InitBoardGK192, 0},
     {"Sachen-74LS374N", InitBoardSachen74LS374N, 0},
     {"Sachen-74LS374NA", InitBoardSachen74LS374NA, 0},
     {"Sachen-8259A", InitBoardSachen8259A, 0},
