@@ -153,3 +153,8 @@ void InitBoard70in1B(CartridgeInfo* info);
 // Namco 163-type board (new-style).
 void InitMapper19(CartridgeInfo* info);
 void InitMapper210(CartridgeInfo* info);
+
+// TEK90 family.
+void InitBoardTEK90(CartridgeInfo* info);
+void InitMapper209(CartridgeInfo* info);
+void InitMapper211(CartridgeInfo* info);

@@ -42,6 +42,8 @@ const InesBoardEntry InesBoardTable[] = {
     {138, InitBoardSachen8259B}, {139, InitBoardSachen8259C}, {137, InitBoardSachen8259D},
     {146, InitBoardSA0161M}, {145, InitBoardSA72007}, {133, InitBoardSA72008},
     {149, InitBoardSA0036}, {148, InitBoardSA0037}, {147, InitBoardTCU0115M}, {143, InitBoardSANROM},
+    // TEK90 family.
+    {90, InitBoardTEK90}, {160, InitBoardTEK90}, {209, InitMapper209}, {211, InitMapper211},
     // Multicart boards.
     {57, InitMapper57},   {58, InitBoardGK192}, {235, InitMapper235},
     // Namco 163-type board.
@@ -156,6 +158,7 @@ const UnifBoardEntry UnifBoardTable[] = {
     {"SA-0037", InitBoardSA0037, 0},
     {"TC-U01-1.5M", InitBoardTCU0115M, 0},
     {"SA-NROM", InitBoardSANROM, 0},
+    {"TEK90", InitBoardTEK90, 0},
     {"8157", InitBoard8157, 0},
     {"13in1JY110", InitBoard13in1JY110, 0},
     {"42in1ResetSwitch", InitBoard42in1ResetSwitch, 0},
