@@ -8,7 +8,6 @@ int32_t MacroInputReady = 0;   // PLACEHOLDER(macro editor)
 uint16_t MacroInputPad1 = 0;
 uint16_t MacroInputPad2 = 0;
 
-void ZELVD_RefreshPpuView(int) {}                      // PLACEHOLDER(PPU viewer)
 void ZELVD_RunBasicBotFrame() {}                       // PLACEHOLDER(Basic Bot)
 void ZELVD_RunMacroFrame() {}                          // PLACEHOLDER(macro editor)
 void ZELVD_RecordMacroInput(uint8_t, uint8_t) {}       // PLACEHOLDER(macro editor)
@@ -19,5 +18,3 @@ void ZELVD_WriteAviAudio(const void*, int32_t) {}      // PLACEHOLDER(AVI record
 int ZELVD_IsAviRecording() { return 0; }               // PLACEHOLDER(AVI recording)
 void ZELVD_PromptRecordAvi() {}                        // PLACEHOLDER(AVI recording)
 void ZELVD_StopAviRecording() {}                       // PLACEHOLDER(AVI recording)
-void ZELVD_PromptRecordMovie() {}                      // PLACEHOLDER(movie dialogs)
-void ZELVD_PromptReplayMovie() {}                      // PLACEHOLDER(movie dialogs)

@@ -69,3 +69,7 @@
 #define IDC_NEWINPUT_TEXT 100
 #define IDC_NEWINPUT_CLEAR 200
 #define IDC_NEWINPUT_CANCEL 202
+
+// IDD_REPLAYINP and IDD_RECORDINP: the movie dialogs (control ids in movie_dialogs.h).
+#define IDD_REPLAYINP 6000
+#define IDD_RECORDINP 6001
