@@ -37,7 +37,15 @@ void Restore(int version) {
     // States written before the board kept its registers: rebuild them from the bank records.
     for (int i = 0; i < 8; i++) InesMapperBytes[kChrRegs + i] = uint8_t(InesChrBanks[i] & 0xFF);
     for (int i = 0; i < 3; i++) InesMapperBytes[kPrgRegs + i] = InesPrgBanks[i];
-    InesMapperBytes[kMirrorReg] = uint8_t(InesMirroring < 16 ? InesMirroring : InesMirroring - 14);
+    // Those states recorded horizontal as 0 and vertical as 1, the reverse of this board's
+    // register, and one screen as 0x10 + n (register 2 + n).
+    uint8_t m = InesMirroring;
+    if (m <= 1) {
+      m ^= 1;
+    } else if (m >= 16) {
+      m = uint8_t(m - 14);
+    }
+    InesMapperBytes[kMirrorReg] = m;
   }
   // The IRQ fields come from the state file: the latch is a byte, and the counter never holds
   // more than a byte between clocks. Bank numbers are masked to the chips by the setters.
