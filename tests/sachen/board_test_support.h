@@ -1,0 +1,42 @@
+// Helpers of the Sachen and TEK90 board tests: synthetic images whose every 8 KB PRG bank holds its
+// number and every 1 KB CHR bank its 16-bit number (bytes 0 and 1), boards started through
+// the iNES loader or as the UNIF loader starts them, and views of what is mapped.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/board_table.h"
+#include "core/cpu_memory.h"
+
+namespace board_test {
+
+// Loads an iNES image of the mapper (sizes in KB; chrKb 0 = CHR RAM) through LoadGame.
+void LoadInes(int mapper, uint32_t prgKb, uint32_t chrKb, uint8_t flags6 = 0);
+// Starts a UNIF board the way the UNIF loader does: PRG chip 0 numbered from 0, PRG chip 1
+// (when prg1Kb is not 0) numbered from 0x80, CHR chip 0 (or the loader's 8 KB CHR RAM).
+void StartUnif(BoardInit init, uint32_t prgKb, uint32_t chrKb, uint32_t prg1Kb = 0);
+CartridgeInfo* UnifCartridge();
+// Closes whichever of the two runs.
+void Stop();
+
+inline void Write(uint16_t address, uint8_t value) { WriteHandlers[address](address, value); }
+uint8_t Peek(uint16_t address);
+// A read as the processor makes it (side effects included).
+inline uint8_t Read(uint16_t address) { return ReadHandlers[address](address); }
+
+// 8 KB PRG bank numbers at $8000, $A000, $C000, $E000.
+std::vector<int> PrgBanks();
+// 1 KB CHR page contents: the ROM bank's 16-bit number (0xFFFF for a page of 0xFF bytes).
+std::vector<int> ChrBanks();
+// 'H', 'V', '0' or '1' (one screen), '?' otherwise.
+char Mirroring();
+bool IrqLine();
+
+// Every save-state tag of the extra records, cut to four bytes.
+std::vector<std::string> ExtraTags();
+
+}  // namespace board_test
