@@ -123,7 +123,6 @@ void Namco106Sound_RenderHq() {
     int32_t& phase = Namco106Phase[k];
     int32_t& counter = Namco106Counter[k];
     if (phase < 0) phase = 0;
-    while ((phase >> 17) >= length) phase -= length << 17;
     if (counter < 0 || counter > 15 * 8) counter = 0;
     int32_t out = (Nibble(Reg(k, 6) + (phase >> 17)) * Namco106Volume[k]) >> 16;
     for (int32_t j = 2 * start; j < end; j++) {
