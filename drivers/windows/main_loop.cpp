@@ -12,6 +12,7 @@
 #include "drivers/windows/frontend.h"
 #include "drivers/windows/input.h"
 #include "drivers/windows/main_window.h"
+#include "drivers/windows/memview.h"
 #include "drivers/windows/pacing.h"
 #include "drivers/windows/sound.h"
 #include "drivers/windows/video.h"
@@ -80,7 +81,7 @@ void ProcessWindowEvents() {
     DisplayChanged = 0;
   }
   PumpMessages();
-  // PLACEHOLDER(memory viewer): RefreshMemView() once the memory viewer exists.
+  RefreshMemView();
   if (!(EmuOptions & EOPT_RUN_IN_BACKGROUND)) {
     // Paused while another window is active; an exit asked for meanwhile ends the wait.
     while (WindowInactive && !ExitRequested) {

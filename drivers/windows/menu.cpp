@@ -10,10 +10,12 @@
 #include "drivers/common/blit_modes.h"
 #include "drivers/common/input_logic.h"
 #include "drivers/common/settings.h"
+#include "drivers/windows/debugger_window.h"
 #include "drivers/windows/frontend.h"
 #include "drivers/windows/hotkeys.h"
 #include "drivers/windows/input.h"
 #include "drivers/windows/main_window.h"
+#include "drivers/windows/memview.h"
 #include "drivers/windows/netplay.h"
 #include "drivers/windows/pacing.h"
 #include "drivers/windows/resource.h"
@@ -53,7 +55,13 @@ void SetLogSoundText(int32_t logging) {
 
 void CloseLoadedGame() {
   if (!LoadedGame) return;
-  // PLACEHOLDER(debugger, memory viewer): their windows close here once they exist.
+  if (IsDebuggerGateActive()) {
+    // The processor is held inside the debugger: let it go, and close once the frame ends.
+    CloseDebugWindows();
+    if (MainWindow) PostMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(IDM_CLOSE, 0), 0);
+    return;
+  }
+  CloseDebugWindows();
   CloseGame();
   LoadedGame = nullptr;
   EnableGameMenuItems(0);
@@ -179,9 +187,13 @@ void RunMenuCommand(HWND window, UINT id) {
     case IDM_INSERT_COIN:
       CmdInsertCoin();
       break;
+    case IDM_DEBUGGER:
+      OpenDebugger();
+      break;
+    case IDM_MEMORY_VIEWER:
+      OpenMemView();
+      break;
     case IDM_CHEATS:         // PLACEHOLDER(cheat dialog): OpenCheatDialog(window)
-    case IDM_DEBUGGER:       // PLACEHOLDER(debugger window): OpenDebugger(window)
-    case IDM_MEMORY_VIEWER:  // PLACEHOLDER(memory viewer): OpenMemView(0)
     case IDM_MEMORY_WATCH:   // PLACEHOLDER(memory watch): ShowMemWatch(window)
     case IDM_BASIC_BOT:      // PLACEHOLDER(Basic Bot): ShowBasicBot()
     case IDM_MACRO_EDITOR:   // PLACEHOLDER(macro editor): ShowMacroEditor(window)
