@@ -58,6 +58,9 @@ void Vrc7Sound_MixInto(int32_t* buffer, int count) {
 }
 
 void Vrc7Sound_RateChanged() {
+  // The audio unit restarts every render position at 0 with new settings; a rate of 0
+  // (sound off) renders nothing and would leave the tables without a rate.
+  Vrc7LqPosition = 0;
   if (Vrc7FmCore != nullptr && CoreSettings.soundRate > 0) FmCore_SetRate(Vrc7FmCore, uint32_t(CoreSettings.soundRate));
 }
 
