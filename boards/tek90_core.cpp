@@ -288,6 +288,9 @@ void Tek_Init(CartridgeInfo* info, uint8_t is209, uint8_t is211, bool allSources
   TekIs209 = is209;
   TekIs211 = is211;
   TekLastPpuAddr = 0;
+  // A power cycle keeps the IRQ registers, but a newly loaded game must not inherit the last
+  // game's counter, XOR value or enable.
+  TekIrqMode = TekIrqPrescaler = TekIrqPreSize = TekIrqCounter = TekIrqXor = TekIrqEnable = 0;
   info->reset = Tek_Reset;
   info->power = Tek_Power;
   if (allSources) {
