@@ -10,6 +10,7 @@
 #include "drivers/common/blit_modes.h"
 #include "drivers/common/input_logic.h"
 #include "drivers/common/settings.h"
+#include "drivers/windows/cheat_dialog.h"
 #include "drivers/windows/debugger_window.h"
 #include "drivers/windows/frontend.h"
 #include "drivers/windows/hotkeys.h"
@@ -193,7 +194,9 @@ void RunMenuCommand(HWND window, UINT id) {
     case IDM_MEMORY_VIEWER:
       OpenMemView();
       break;
-    case IDM_CHEATS:         // PLACEHOLDER(cheat dialog): OpenCheatDialog(window)
+    case IDM_CHEATS:
+      OpenCheatDialog(window);
+      break;
     case IDM_MEMORY_WATCH:   // PLACEHOLDER(memory watch): ShowMemWatch(window)
     case IDM_BASIC_BOT:      // PLACEHOLDER(Basic Bot): ShowBasicBot()
     case IDM_MACRO_EDITOR:   // PLACEHOLDER(macro editor): ShowMacroEditor(window)
