@@ -150,6 +150,24 @@ void InitBoard64in1NoRepeat(CartridgeInfo* info);
 void InitBoard70in1(CartridgeInfo* info);
 void InitBoard70in1B(CartridgeInfo* info);
 
+// Address-latch multicart boards (old-style table: run at every power-on).
+void InitMapper200();
+void InitMapper201();
+void InitMapper202();
+void InitMapper203();
+void InitMapper204();
+void InitMapper212();
+void InitMapper213();
+void InitMapper214();
+void InitMapper225();
+void InitMapper255();
+void InitMapper229();
+void InitMapper231();
+void InitMapper60();
+void InitMapper61();
+void InitMapper62();
+void InitMapper59();
+
 // Namco 163-type board (new-style).
 void InitMapper19(CartridgeInfo* info);
 void InitMapper210(CartridgeInfo* info);

@@ -63,6 +63,10 @@ struct OldStyleRow {
 constexpr OldStyleRow kOldStyleRows[] = {
     {21, InitMapper21}, {22, InitMapper22}, {23, InitMapper23}, {24, InitMapper24},
     {25, InitMapper25}, {26, InitMapper26}, {27, InitMapper27}, {69, InitMapper69},
+    {200, InitMapper200}, {201, InitMapper201}, {202, InitMapper202}, {203, InitMapper203},
+    {204, InitMapper204}, {212, InitMapper212}, {213, InitMapper213}, {214, InitMapper214},
+    {225, InitMapper225}, {255, InitMapper255}, {229, InitMapper229}, {231, InitMapper231},
+    {60, InitMapper60},   {61, InitMapper61},   {62, InitMapper62},   {59, InitMapper59},
     {85, InitMapper85},
 };
 

@@ -1,0 +1,39 @@
+// Helpers of the latch and multicart board tests: synthetic images whose every 8 KB PRG bank
+// holds its number and every 1 KB CHR bank its 16-bit number (bytes 0 and 1), boards started
+// through the iNES loader or as the UNIF loader starts them, and views of what is mapped.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/board_table.h"
+#include "core/cpu_memory.h"
+
+namespace latchmulti_test {
+
+// Loads an iNES image of the mapper (sizes in KB; chrKb 0 = CHR RAM) through LoadGame.
+void LoadInes(int mapper, uint32_t prgKb, uint32_t chrKb, uint8_t flags6 = 0);
+// Starts a UNIF board the way the UNIF loader does; PRG chip c (c = 0-3, size prgKb[c], 0 =
+// none) holds bank numbers with c in bits 6-7, so a read tells chip and bank apart.
+void StartUnif(BoardInit init, std::vector<uint32_t> prgKb, uint32_t chrKb);
+CartridgeInfo* UnifCartridge();
+// The UNIF image's PRG chip, to plant marker bytes.
+uint8_t* UnifPrgData(int chip);
+// Power cycle and soft reset as the machine runs them, for either kind of board.
+void PowerCycle();
+void SoftReset();
+void Stop();
+
+inline void Write(uint16_t address, uint8_t value) { WriteHandlers[address](address, value); }
+uint8_t Peek(uint16_t address);
+inline uint8_t Read(uint16_t address) { return ReadHandlers[address](address); }
+
+std::vector<int> PrgBanks();  // byte at $8000, $A000, $C000, $E000
+std::vector<int> ChrBanks();  // 1 KB CHR page numbers
+char Mirroring();             // 'H', 'V', '0', '1' or '?'
+std::vector<std::string> ExtraTags();
+
+}  // namespace latchmulti_test

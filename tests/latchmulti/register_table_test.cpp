@@ -1,0 +1,156 @@
+// Register writes of the address-latch and multicart boards on images whose every bank holds
+// its own number: which PRG and CHR banks and which mirroring the writes leave (-1 / '*': not
+// looked at). UNIF chips carry their number in bits 6-7 of every byte.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "boards/board_inits.h"
+#include "latchmulti_support.h"
+
+namespace {
+
+using namespace latchmulti_test;
+
+constexpr int X = -1;
+const std::vector<int> kAny = {X, X, X, X, X, X, X, X};
+
+std::vector<int> Chr8k(int bank) {
+  std::vector<int> pages;
+  for (int i = 0; i < 8; i++) pages.push_back(bank * 8 + i);
+  return pages;
+}
+
+struct WriteCase {
+  const char* what;
+  int mapper;  // iNES number, or -1 for the UNIF board `unif`
+  BoardInit unif;
+  std::vector<uint32_t> prgKb;  // iNES: one size; UNIF: one per chip
+  uint32_t chrKb;
+  std::vector<std::pair<uint16_t, uint8_t>> writes;
+  std::vector<int> prg, chr;
+  char mirroring;  // the header's is horizontal
+};
+
+const WriteCase kCases[] = {
+    {"200 16 KB game at both halves", 200, nullptr, {128}, 64, {{0x800D, 0}, {0x8005, 0}}, {10, 11, 10, 11}, Chr8k(5), 'V'},
+    {"201 game while bit 3 set", 201, nullptr, {128}, 64, {{0x800A, 0}}, {8, 9, 10, 11}, Chr8k(2), 'H'},
+    {"201 bit 3 clear: game 0", 201, nullptr, {128}, 64, {{0x800A, 0}, {0x8003, 0}}, {0, 1, 2, 3}, Chr8k(0), 'H'},
+    {"202 $800C: 32 KB of banks 6 and 7", 202, nullptr, {128}, 64, {{0x800C, 0}}, {12, 13, 14, 15}, Chr8k(6), 'V'},
+    {"202 $8004: bank 2 at both", 202, nullptr, {128}, 64, {{0x8005, 0}}, {4, 5, 4, 5}, Chr8k(2), 'H'},
+    {"203 value latch", 203, nullptr, {128}, 64, {{0x8000, 0x0B}}, {4, 5, 4, 5}, Chr8k(3), 'H'},
+    {"204 power: last 32 KB and CHR", 204, nullptr, {128}, 64, {}, {12, 13, 14, 15}, Chr8k(7), 'H'},
+    {"204 games 6 and 7 pair", 204, nullptr, {128}, 64, {{0x8016, 0}}, {12, 13, 14, 15}, Chr8k(6), 'H'},
+    {"204 16 KB game", 204, nullptr, {128}, 64, {{0x8003, 0}}, {6, 7, 6, 7}, Chr8k(3), 'V'},
+    {"212 bit 14: 32 KB", 212, nullptr, {128}, 64, {{0xC00B, 0}}, {4, 5, 6, 7}, Chr8k(3), 'H'},
+    {"212 16 KB", 212, nullptr, {128}, 64, {{0x8006, 0}}, {12, 13, 12, 13}, Chr8k(6), 'V'},
+    {"213", 213, nullptr, {128}, 64, {{0x802A, 0}}, {4, 5, 6, 7}, Chr8k(5), 'H'},
+    {"214", 214, nullptr, {128}, 64, {{0x800E, 0}}, {6, 7, 6, 7}, Chr8k(2), 'H'},
+    {"225 $D0C5: 16 KB bank 0x43, CHR 0x45", 225, nullptr, {2048}, 1024, {{0xD0C5, 0}}, {0x86, 0x87, 0x86, 0x87}, Chr8k(0x45), 'V'},
+    {"225 32 KB", 225, nullptr, {2048}, 1024, {{0xA080, 0}}, {4, 5, 6, 7}, Chr8k(0), 'H'},
+    {"255 power", 255, nullptr, {2048}, 1024, {}, {0, 1, 2, 3}, Chr8k(0), 'H'},
+    {"229 16 KB game", 229, nullptr, {128}, 64, {{0x8025, 0}}, {10, 11, 10, 11}, Chr8k(5), 'H'},
+    {"229 game 0: 32 KB", 229, nullptr, {128}, 64, {{0x8020, 0}}, {0, 1, 2, 3}, Chr8k(0), 'H'},
+    {"231 bit 5: 32 KB", 231, nullptr, {512}, 0, {{0x80A6, 0}}, {12, 13, 14, 15}, kAny, 'H'},
+    {"231 16 KB", 231, nullptr, {512}, 0, {{0x8007, 0}}, {12, 13, 12, 13}, kAny, 'V'},
+    {"60 bit 7: 16 KB", 60, nullptr, {128}, 64, {{0x80BA, 0}}, {6, 7, 6, 7}, Chr8k(2), 'H'},
+    {"60 32 KB", 60, nullptr, {128}, 64, {{0x8065, 0}}, {12, 13, 14, 15}, Chr8k(5), 'V'},
+    {"61 mode 0x10", 61, nullptr, {512}, 0, {{0x8013, 0}}, {12, 13, 12, 13}, kAny, 'V'},
+    {"61 mode 0x20 adds the half bit", 61, nullptr, {512}, 0, {{0x80A4, 0}}, {20, 21, 20, 21}, kAny, 'H'},
+    {"61 mode 0x30: 32 KB", 61, nullptr, {512}, 0, {{0x8035, 0}}, {20, 21, 22, 23}, kAny, 'V'},
+    {"62 16 KB, CHR from A and V", 62, nullptr, {2048}, 256, {{0x8123, 2}}, {2, 3, 2, 3}, Chr8k(14), 'V'},
+    {"62 32 KB", 62, nullptr, {2048}, 256, {{0x8DC0, 1}}, {0x98, 0x99, 0x9A, 0x9B}, Chr8k(1), 'H'},
+    {"59", 59, nullptr, {128}, 64, {{0x803B, 0}}, {12, 13, 14, 15}, Chr8k(3), 'V'},
+    {"235 $8C00: one screen, 16 KB", 235, nullptr, {512}, 8, {{0x8C00, 0}}, {0, 1, 0, 1}, Chr8k(0), '0'},
+    {"235 32 KB", 235, nullptr, {512}, 8, {{0x8005, 0}}, {20, 21, 22, 23}, Chr8k(0), 'V'},
+    {"235 16 KB, bit 13 horizontal", 235, nullptr, {512}, 8, {{0xA805, 0}}, {20, 21, 20, 21}, Chr8k(0), 'H'},
+    {"57 32 KB", 57, nullptr, {128}, 128, {{0x8800, 0x80}}, {8, 9, 10, 11}, Chr8k(0), 'H'},
+    {"57 16 KB and CHR from both", 57, nullptr, {128}, 128, {{0x8000, 3}, {0x8800, 0x5A}}, {4, 5, 4, 5}, Chr8k(11), 'V'},
+    {"58 16 KB", 58, nullptr, {128}, 64, {{0x8045, 0}}, {10, 11, 10, 11}, Chr8k(0), 'V'},
+    {"58 32 KB", 58, nullptr, {128}, 64, {{0x80BA, 0}}, {4, 5, 6, 7}, Chr8k(7), 'H'},
+    {"8157 power", -1, InitBoard8157, {128, 128, 128, 128}, 8, {}, {0, 1, 14, 15}, Chr8k(0), 'V'},
+    {"8157 chip 3", -1, InitBoard8157, {128, 128, 128, 128}, 8, {{0x80EC, 0}}, {0xC6, 0xC7, 0xC0, 0xC1}, Chr8k(0), 'V'},
+    {"8157 chip 3, its last bank", -1, InitBoard8157, {128, 128, 128, 128}, 8, {{0x82E2, 0}}, {0xC0, 0xC1, 0xCE, 0xCF}, Chr8k(0), 'H'},
+    {"13in1JY110 mode 0", -1, InitBoard13in1JY110, {512}, 8, {{0xD003, 3}, {0xD000, 0}}, {12, 13, 14, 15}, Chr8k(0), 'H'},
+    {"13in1JY110 mode 4", -1, InitBoard13in1JY110, {512}, 8, {{0xD003, 3}, {0xD000, 4}}, {44, 45, 46, 47}, Chr8k(0), 'H'},
+    {"13in1JY110 mode 2", -1, InitBoard13in1JY110, {512}, 8,
+     {{0x8000, 8}, {0x8001, 5}, {0x8002, 6}, {0x8003, 9}, {0xD000, 2}, {0xD001, 2}}, {2, 5, 6, 63}, Chr8k(0), '0'},
+    {"13in1JY110 mode 3", -1, InitBoard13in1JY110, {512}, 8,
+     {{0x8000, 8}, {0x8001, 5}, {0x8002, 6}, {0x8003, 9}, {0xD000, 3}, {0xD001, 1}}, {8, 5, 6, 9}, Chr8k(0), 'V'},
+    {"42in1 16 KB, pages 0-2 on bank 0", -1, InitBoard42in1ResetSwitch, {256, 256}, 8, {{0x8000, 0x25}}, {10, 11, 10, 11}, Chr8k(0), '?'},
+    {"42in1 32 KB vertical", -1, InitBoard42in1ResetSwitch, {256, 256}, 8, {{0x8000, 0x46}}, {12, 13, 14, 15}, Chr8k(0), 'V'},
+    {"42in1 one screen 1", -1, InitBoard42in1ResetSwitch, {256, 256}, 8, {{0xFFFF, 0xC0}}, {0, 1, 2, 3}, Chr8k(0), '1'},
+    {"64in1 power", -1, InitBoard64in1NoRepeat, {512}, 64, {}, {14, 15, 14, 15}, Chr8k(0), 'V'},
+    {"64in1 32 KB", -1, InitBoard64in1NoRepeat, {512}, 64, {{0x5001, 0x85}}, {20, 21, 22, 23}, Chr8k(0), 'V'},
+    {"64in1 R0 bit 7 clear keeps $8000", -1, InitBoard64in1NoRepeat, {512}, 64,
+     {{0x5001, 0x85}, {0x5000, 0x26}, {0x5002, 1}}, {20, 21, 20, 21}, Chr8k(7), 'H'},
+    {"70in1 CHR and mirroring", -1, InitBoard70in1, {512}, 64, {{0x8025, 0}}, {0, 1, 14, 15}, Chr8k(5), 'H'},
+    {"70in1 mode 0x20", -1, InitBoard70in1, {512}, 64, {{0xC027, 0}}, {12, 13, 14, 15}, Chr8k(0), 'H'},
+    {"70in1B outer bank, mode 0x30", -1, InitBoard70in1B, {512}, 64, {{0x8003, 0}, {0xC032, 0}}, {52, 53, 52, 53}, Chr8k(0), 'V'},
+    {"70in1B mode 0: outer | 7 at $C000", -1, InitBoard70in1B, {512}, 64, {{0x8022, 0}, {0xC001, 0}}, {34, 35, 46, 47}, Chr8k(0), 'H'},
+};
+
+class LatchMultiWrites : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(LatchMultiWrites, MapsWhatTheWritesSelect) {
+  const WriteCase& c = GetParam();
+  if (c.mapper >= 0) {
+    LoadInes(c.mapper, c.prgKb[0], c.chrKb);
+  } else {
+    StartUnif(c.unif, c.prgKb, c.chrKb);
+  }
+  if (HasFatalFailure()) return;
+  for (const auto& [address, value] : c.writes) Write(address, value);
+  EXPECT_EQ(PrgBanks(), c.prg);
+  std::vector<int> chr = ChrBanks();
+  for (int i = 0; i < 8; i++) {
+    if (c.chr[i] != X) {
+      EXPECT_EQ(chr[i], c.chr[i]) << "CHR page " << i;
+    }
+  }
+  if (c.mirroring != '*') {
+    EXPECT_EQ(Mirroring(), c.mirroring);
+  }
+  Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, LatchMultiWrites, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<WriteCase>& info) {
+                           std::string name;
+                           for (const char* p = info.param.what; *p; p++) {
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           }
+                           return name;
+                         });
+
+// Every board's save-state records carry distinct four-byte tags, also after power cycles
+// (an old-style init runs at every power-on and must not add its records twice).
+TEST(LatchMultiTags, UniqueAcrossPowerCycles) {
+  const int kInes[] = {57, 58, 59, 60, 61, 62, 200, 201, 202, 203, 204, 212, 213, 214, 225, 229, 231, 235, 255};
+  const BoardInit kUnif[] = {InitBoard8157, InitBoard13in1JY110, InitBoard42in1ResetSwitch,
+                             InitBoard64in1NoRepeat, InitBoard70in1, InitBoard70in1B, InitBoardGK192};
+  auto check = [](const std::string& what) {
+    std::vector<std::string> tags = ExtraTags();
+    std::set<std::string> distinct(tags.begin(), tags.end());
+    EXPECT_EQ(distinct.size(), tags.size()) << what;
+  };
+  for (int mapper : kInes) {
+    LoadInes(mapper, 128, 64);
+    if (HasFatalFailure()) return;
+    PowerCycle();
+    PowerCycle();
+    check("iNES " + std::to_string(mapper));
+  }
+  for (BoardInit init : kUnif) {
+    StartUnif(init, {128, 128, 128, 128}, 8);
+    if (HasFatalFailure()) return;
+    check("UNIF board");
+  }
+  Stop();
+}
+
+}  // namespace
