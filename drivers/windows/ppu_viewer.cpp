@@ -103,7 +103,7 @@ void RebuildStrip() {
     for (int y = 0; y < kStripHeight; y++) {
       for (int x = 0; x < kStripWidth; x++) {
         uint8_t* pixel = Pixel(&Strip, x, kStripHeight - 1 - y);
-        int separator = (y == 32) || (x % 128 == 0 && x > 0) || (x % 128 == 127);
+        int separator = (y == 32) || (x > 0 && x < kStripWidth - 1 && (x % 128 == 0 || x % 128 == 127));
         if (separator) pixel[0] = pixel[1] = pixel[2] = 0;
         else PutColor(pixel, shown[(y / 32) * 16 + x / 32]);
       }
@@ -173,11 +173,10 @@ void DrawPpuView() {
     return;
   }
   PaintCount = 0;
-  // The bitmaps are bottom-up; drawing them with a negative height shows them top-down.
-  StretchBlt(WindowDc, kTableLeftX, kTableY, kTableSize, kTableSize, Tables[0].dc, 0, 127, 128, -128, SRCCOPY);
-  StretchBlt(WindowDc, kTableRightX, kTableY, kTableSize, kTableSize, Tables[1].dc, 0, 127, 128, -128, SRCCOPY);
-  StretchBlt(WindowDc, kStripX, kStripY, kStripWidth, kStripHeight, Strip.dc, 0, kStripHeight - 1, kStripWidth,
-             -kStripHeight, SRCCOPY);
+  // The bitmaps are bottom-up DIBs whose rows were stored flipped, so they copy upright.
+  StretchBlt(WindowDc, kTableLeftX, kTableY, kTableSize, kTableSize, Tables[0].dc, 0, 0, 128, 128, SRCCOPY);
+  StretchBlt(WindowDc, kTableRightX, kTableY, kTableSize, kTableSize, Tables[1].dc, 0, 0, 128, 128, SRCCOPY);
+  BitBlt(WindowDc, kStripX, kStripY, kStripWidth, kStripHeight, Strip.dc, 0, 0, SRCCOPY);
 }
 
 void ClosePpuView() {
