@@ -25,11 +25,20 @@ void Write(uint32_t address, uint8_t value) {
       SachenRegs[0] = value & 1;
       SachenRegs[3] = uint8_t((value & 1) << 3);
       break;
-    case 4: SachenRegs[4] = uint8_t((value & 1) << 2); break;
-    case 5: SachenRegs[0] = value & 7; break;
-    case 6: SachenRegs[1] = value & 3; break;
-    case 7: SachenRegs[2] = value >> 1; break;
-    default: break;
+    case 4:
+      SachenRegs[4] = uint8_t((value & 1) << 2);
+      break;
+    case 5:
+      SachenRegs[0] = value & 7;
+      break;
+    case 6:
+      SachenRegs[1] = value & 3;
+      break;
+    case 7:
+      SachenRegs[2] = value >> 1;
+      break;
+    default:
+      break;
   }
   Sync();
 }

@@ -25,12 +25,23 @@ void Write(uint32_t address, uint8_t value) {
       r[0] = 0;
       r[1] = 3;
       break;
-    case 2: r[3] = uint8_t((value & 1) << 3); break;
-    case 4: r[1] = uint8_t((value & 3) | (r[1] & 6)); break;
-    case 5: r[0] = value & 1; break;
-    case 6: r[1] = uint8_t((r[1] & 1) | r[3] | ((value & 3) << 1)); break;
-    case 7: r[2] = value & 1; break;
-    default: break;
+    case 2:
+      r[3] = uint8_t((value & 1) << 3);
+      break;
+    case 4:
+      r[1] = uint8_t((value & 3) | (r[1] & 6));
+      break;
+    case 5:
+      r[0] = value & 1;
+      break;
+    case 6:
+      r[1] = uint8_t((r[1] & 1) | r[3] | ((value & 3) << 1));
+      break;
+    case 7:
+      r[2] = value & 1;
+      break;
+    default:
+      break;
   }
   Sync();
 }

@@ -22,9 +22,15 @@ void SyncChr() {
     int k = (r[7] & 1) ? r[0] : r[i];
     int e = (k & 7) | ((r[4] & 7) << 3);
     switch (SachenLayout) {
-      case 0: SetChrBank2k(0x800 * i, (e << 1) | (i & 1)); break;
-      case 1: SetChrBank2k(0x800 * i, e); break;
-      default: SetChrBank2k(0x800 * i, (e << 2) | (i & 3)); break;
+      case 0:
+        SetChrBank2k(0x800 * i, (e << 1) | (i & 1));
+        break;
+      case 1:
+        SetChrBank2k(0x800 * i, e);
+        break;
+      default:
+        SetChrBank2k(0x800 * i, (e << 2) | (i & 3));
+        break;
     }
   }
   if (SachenLayout == 3) SetChrBank4k(0x1000, -1);

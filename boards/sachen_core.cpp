@@ -12,10 +12,18 @@ void (*SachenSync)() = nullptr;
 
 void Sachen_Mirroring(uint8_t m) {
   switch (m & 3) {
-    case 0: SetMirroring(MirrorVertical); break;
-    case 1: SetMirroring(MirrorHorizontal); break;
-    case 2: SetNametableBanks(0, 1, 1, 1); break;
-    default: SetMirroring(MirrorSingleLow); break;
+    case 0:
+      SetMirroring(MirrorVertical);
+      break;
+    case 1:
+      SetMirroring(MirrorHorizontal);
+      break;
+    case 2:
+      SetNametableBanks(0, 1, 1, 1);
+      break;
+    default:
+      SetMirroring(MirrorSingleLow);
+      break;
   }
 }
 

@@ -95,16 +95,22 @@ int ChrValue(int i) {
   if (d3 & 0x20) return v;
   const int d = (d3 & 1) | ((d3 & 0x18) >> 2);
   switch (TekModes[0] & 0x18) {
-    case 0x00: return (v & 0x1F) | (d << 5);
-    case 0x08: return (v & 0x3F) | (d << 6);
-    case 0x10: return (v & 0x7F) | (d << 7);
-    default: return (v & 0xFF) | (d << 8);
+    case 0x00:
+      return (v & 0x1F) | (d << 5);
+    case 0x08:
+      return (v & 0x3F) | (d << 6);
+    case 0x10:
+      return (v & 0x7F) | (d << 7);
+    default:
+      return (v & 0xFF) | (d << 8);
   }
 }
 
 void SyncChr() {
   switch (TekModes[0] & 0x18) {
-    case 0x00: SetChrBank8k(ChrValue(0)); break;
+    case 0x00:
+      SetChrBank8k(ChrValue(0));
+      break;
     case 0x08:
       SetChrBank4k(0x0000, ChrValue(0));
       SetChrBank4k(0x1000, ChrValue(4));
@@ -142,19 +148,30 @@ void SyncNametables() {
 
 uint8_t ReadLow(uint32_t address) {
   switch (address) {
-    case 0x5800: return uint8_t(TekMul[0] * TekMul[1]);
-    case 0x5801: return uint8_t((TekMul[0] * TekMul[1]) >> 8);
-    case 0x5803: return TekRamCell;
-    default: return TekDip;
+    case 0x5800:
+      return uint8_t(TekMul[0] * TekMul[1]);
+    case 0x5801:
+      return uint8_t((TekMul[0] * TekMul[1]) >> 8);
+    case 0x5803:
+      return TekRamCell;
+    default:
+      return TekDip;
   }
 }
 
 void WriteLow(uint32_t address, uint8_t value) {
   switch (address) {
-    case 0x5800: TekMul[0] = value; break;
-    case 0x5801: TekMul[1] = value; break;
-    case 0x5803: TekRamCell = value; break;
-    default: break;
+    case 0x5800:
+      TekMul[0] = value;
+      break;
+    case 0x5801:
+      TekMul[1] = value;
+      break;
+    case 0x5803:
+      TekRamCell = value;
+      break;
+    default:
+      break;
   }
 }
 
@@ -164,16 +181,28 @@ void WriteIrq(uint32_t address, uint8_t value) {
       TekIrqEnable = value & 1;
       if (TekIrqEnable == 0) ClearIrq(IrqBoard);
       break;
-    case 1: TekIrqMode = value; break;
+    case 1:
+      TekIrqMode = value;
+      break;
     case 2:
       TekIrqEnable = 0;
       ClearIrq(IrqBoard);
       break;
-    case 3: TekIrqEnable = 1; break;
-    case 4: TekIrqPrescaler = value ^ TekIrqXor; break;
-    case 5: TekIrqCounter = value ^ TekIrqXor; break;
-    case 6: TekIrqXor = value; break;
-    default: TekIrqPreSize = value; break;
+    case 3:
+      TekIrqEnable = 1;
+      break;
+    case 4:
+      TekIrqPrescaler = value ^ TekIrqXor;
+      break;
+    case 5:
+      TekIrqCounter = value ^ TekIrqXor;
+      break;
+    case 6:
+      TekIrqXor = value;
+      break;
+    default:
+      TekIrqPreSize = value;
+      break;
   }
 }
 
@@ -200,14 +229,17 @@ void WriteHigh(uint32_t address, uint8_t value) {
       SyncNametables();
       break;
     }
-    case 0xC000: WriteIrq(address, value); break;
+    case 0xC000:
+      WriteIrq(address, value);
+      break;
     case 0xD000:
       TekModes[address & 3] = value;
       SyncPrg();
       SyncChr();
       SyncNametables();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -7,16 +7,16 @@
 
 struct CartridgeInfo;
 
-extern uint8_t TekIrqMode;       // bits 0-1 clock source, bit 2 small prescaler, bits 6-7 direction
+extern uint8_t TekIrqMode;  // bits 0-1 clock source, bit 2 small prescaler, bits 6-7 direction
 extern uint8_t TekIrqPrescaler;
-extern uint8_t TekIrqPreSize;    // stored, not used
+extern uint8_t TekIrqPreSize;  // stored, not used
 extern uint8_t TekIrqCounter;
 extern uint8_t TekIrqXor;
 extern uint8_t TekIrqEnable;
 extern uint8_t TekMul[2];
 extern uint8_t TekRamCell;
-extern uint8_t TekModes[4];      // D0-D3
-extern uint8_t TekPrgRegs[4];    // P0-P3
+extern uint8_t TekModes[4];    // D0-D3
+extern uint8_t TekPrgRegs[4];  // P0-P3
 extern uint8_t TekChrLow[8];
 extern uint8_t TekChrHigh[8];
 extern uint16_t TekNtRegs[4];

@@ -34,16 +34,35 @@ const LayoutCase kLayouts[] = {
     {"power: 32 KB bank 0x0F", {}, {60, 61, 62, 63}, -1, -1},
     {"mode 0 with outer bits", {{0xD003, 2}}, {124, 125, 126, 127}, -1, -1},
     {"mode 1", {{0x8001, 3}, {0xD000, 1}}, {6, 7, 62, 63}, -1, -1},
-    {"mode 2, $6000 on", {{0x8000, 1}, {0x8001, 2}, {0x8002, 3}, {0x8003, 9}, {0xD000, 0x82}}, {1, 2, 3, 63}, 9, -1},
-    {"mode 2 with outer bits", {{0x8000, 1}, {0x8001, 2}, {0x8002, 3}, {0xD003, 2}, {0xD000, 2}},
-     {0x41, 0x42, 0x43, 0x7F}, -1, -1},
+    {"mode 2, $6000 on",
+     {{0x8000, 1}, {0x8001, 2}, {0x8002, 3}, {0x8003, 9}, {0xD000, 0x82}},
+     {1, 2, 3, 63},
+     9,
+     -1},
+    {"mode 2 with outer bits",
+     {{0x8000, 1}, {0x8001, 2}, {0x8002, 3}, {0xD003, 2}, {0xD000, 2}},
+     {0x41, 0x42, 0x43, 0x7F},
+     -1,
+     -1},
     {"mode 4, $6000 on", {{0x8003, 2}, {0xD000, 0x84}}, {8, 9, 10, 11}, 11, -1},
     {"mode 5", {{0x8001, 3}, {0x8003, 4}, {0xD000, 5}}, {6, 7, 8, 9}, -1, -1},
     {"mode 7", {{0x8000, 1}, {0x8001, 2}, {0x8002, 3}, {0x8003, 5}, {0xD000, 0x87}}, {1, 2, 3, 5}, 5, -1},
     {"CHR 1 KB, 8-bit value", {{0x9000, 5}, {0xA000, 1}, {0xD000, 0x18}}, {-1}, -1, 5},
-    {"CHR 1 KB, outer bit from D3 bit 0", {{0x9000, 5}, {0xA000, 0}, {0xD003, 1}, {0xD000, 0x18}}, {-1}, -1, 0x105},
-    {"CHR D3 bit 5: outer bits ignored", {{0x9000, 5}, {0xA000, 0}, {0xD003, 0x21}, {0xD000, 0x18}}, {-1}, -1, 5},
-    {"CHR D3 bit 5: all 16 bits", {{0x9000, 5}, {0xA000, 1}, {0xD003, 0x20}, {0xD000, 0}}, {-1}, -1, 0x105 * 8},
+    {"CHR 1 KB, outer bit from D3 bit 0",
+     {{0x9000, 5}, {0xA000, 0}, {0xD003, 1}, {0xD000, 0x18}},
+     {-1},
+     -1,
+     0x105},
+    {"CHR D3 bit 5: outer bits ignored",
+     {{0x9000, 5}, {0xA000, 0}, {0xD003, 0x21}, {0xD000, 0x18}},
+     {-1},
+     -1,
+     5},
+    {"CHR D3 bit 5: all 16 bits",
+     {{0x9000, 5}, {0xA000, 1}, {0xD003, 0x20}, {0xD000, 0}},
+     {-1},
+     -1,
+     0x105 * 8},
     {"CHR 8 KB mask 0x1F", {{0x9000, 0x23}, {0xA000, 0}, {0xD000, 0}}, {-1}, -1, 3 * 8},
 };
 
@@ -85,7 +104,7 @@ TEST(Tek90, RomNametables) {
   EXPECT_EQ(NametablePages[1], ChrChipData[0] + 1 * 1024);  // 0x81 AND the 128-page mask
   EXPECT_EQ(NametablePages[2], ChrChipData[0] + 1 * 1024);
   EXPECT_EQ(NametablePageIsRam & 0xF, 0);
-  Write(0xD000, 0x00);  // bit 7 of each register against D1 bit 7
+  Write(0xD000, 0x00);                                // bit 7 of each register against D1 bit 7
   EXPECT_EQ(NametablePages[0], NametableRam + 1024);  // 5: RAM half 1
   EXPECT_EQ(NametablePages[1], ChrChipData[0] + 1 * 1024);
   EXPECT_EQ(NametablePages[2], NametableRam + 1024);
@@ -219,7 +238,8 @@ TEST(Tek90, StateTagsAreUniqueAndRestoreRemaps) {
   std::vector<std::string> tags = ExtraTags();
   for (int i = 0; i < SFMDATA_SIZE && ExStateTable[i].pointer != nullptr; i++) {
     if (ExStateTable[i].size != StateSubTable) continue;
-    for (const StateVar* v = static_cast<const StateVar*>(ExStateTable[i].pointer); v->pointer != nullptr; v++) {
+    for (const StateVar* v = static_cast<const StateVar*>(ExStateTable[i].pointer); v->pointer != nullptr;
+         v++) {
       tags.emplace_back(v->tag, strnlen(v->tag, 4));
     }
   }
