@@ -383,7 +383,7 @@ INT_PTR CALLBACK ReplayInpDialogProc(HWND dialog, UINT message, WPARAM wParam, L
 
 void StartReplayFromDialog(char* path) {
   if (!path) return;
-  PlayMovie(path, ReplayReadOnly, ReplayStopFrame);
+  int32_t started = PlayMovie(path, ReplayReadOnly, ReplayStopFrame);
   std::free(path);
   // The movie may have reloaded the game as PAL or NTSC.
   PalSetting = GetScanlineRange(nullptr, nullptr);
@@ -391,5 +391,5 @@ void StartReplayFromDialog(char* path) {
   RefreshDrawnLines();
   if (MainWindow) PlaceMainWindow();
   UpdateFramePeriod();
-  ReplayReadOnlyDefault = MovieReadOnly;
+  if (started) ReplayReadOnlyDefault = MovieReadOnly;
 }

@@ -152,7 +152,6 @@ static char* ControlPath(HWND control, int32_t fromCombo) {
     if (length <= 0 || length > kRecordPathChars) return nullptr;
     GetWindowTextA(control, text, sizeof(text));
   }
-  if (!text[0]) return nullptr;
   return text[0] ? CopyText(text) : nullptr;
 }
 
