@@ -167,6 +167,17 @@ void InitMapper60();
 void InitMapper61();
 void InitMapper62();
 void InitMapper59();
+void InitMapper226();
+void InitMapper227();
+void InitMapper228();
+void InitMapper230();
+void InitMapper232();
+void InitMapper234();
+void InitMapper41();
+void InitMapper46();
+void InitMapper15();
+void InitMapper166();
+void InitMapper167();
 
 // Namco 163-type board (new-style).
 void InitMapper19(CartridgeInfo* info);

@@ -67,6 +67,9 @@ constexpr OldStyleRow kOldStyleRows[] = {
     {204, InitMapper204}, {212, InitMapper212}, {213, InitMapper213}, {214, InitMapper214},
     {225, InitMapper225}, {255, InitMapper255}, {229, InitMapper229}, {231, InitMapper231},
     {60, InitMapper60},   {61, InitMapper61},   {62, InitMapper62},   {59, InitMapper59},
+    {226, InitMapper226}, {227, InitMapper227}, {228, InitMapper228}, {230, InitMapper230},
+    {232, InitMapper232}, {234, InitMapper234}, {41, InitMapper41},   {46, InitMapper46},
+    {15, InitMapper15},   {166, InitMapper166}, {167, InitMapper167},
     {85, InitMapper85},
 };
 

@@ -92,6 +92,33 @@ const WriteCase kCases[] = {
     {"70in1 mode 0x20", -1, InitBoard70in1, {512}, 64, {{0xC027, 0}}, {12, 13, 14, 15}, Chr8k(0), 'H'},
     {"70in1B outer bank, mode 0x30", -1, InitBoard70in1B, {512}, 64, {{0x8003, 0}, {0xC032, 0}}, {52, 53, 52, 53}, Chr8k(0), 'V'},
     {"70in1B mode 0: outer | 7 at $C000", -1, InitBoard70in1B, {512}, 64, {{0x8022, 0}, {0xC001, 0}}, {34, 35, 46, 47}, Chr8k(0), 'H'},
+    {"226 16 KB", 226, nullptr, {2048}, 0, {{0x8000, 0x6A}}, {20, 21, 20, 21}, kAny, 'V'},
+    {"226 R1 bit 0: upper 1 MB", 226, nullptr, {2048}, 0, {{0x8000, 0x6A}, {0x8001, 1}}, {148, 149, 148, 149}, kAny, 'V'},
+    {"226 32 KB", 226, nullptr, {2048}, 0, {{0x8000, 0x84}}, {0x48, 0x49, 0x4A, 0x4B}, kAny, 'H'},
+    {"227 32 KB", 227, nullptr, {1024}, 0, {{0x8089, 0}}, {4, 5, 6, 7}, kAny, 'V'},
+    {"227 bit 9: last bank of the block at $C000", 227, nullptr, {1024}, 0, {{0x8214, 0}}, {10, 11, 14, 15}, kAny, 'V'},
+    {"227 first bank of the block at $C000", 227, nullptr, {1024}, 0, {{0x8012, 0}}, {8, 9, 0, 1}, kAny, 'H'},
+    {"227 $6000 is a register too", 227, nullptr, {1024}, 0, {{0x6089, 0}}, {4, 5, 6, 7}, kAny, 'V'},
+    {"228 chip 3 folds onto chip 2", 228, nullptr, {2048}, 128, {{0x98F3, 1}}, {0x86, 0x87, 0x86, 0x87}, Chr8k(13), 'V'},
+    {"228 16 KB pair", 228, nullptr, {2048}, 128, {{0xA100, 0}}, {8, 9, 10, 11}, Chr8k(0), 'H'},
+    {"230 power: single game", 230, nullptr, {1024}, 0, {}, {0, 1, 14, 15}, kAny, 'H'},
+    {"230 single game: 16 KB at $8000 only", 230, nullptr, {1024}, 0, {{0x8000, 3}}, {6, 7, 14, 15}, kAny, 'H'},
+    {"232 power", 232, nullptr, {256}, 0, {}, {24, 25, 30, 31}, kAny, 'H'},
+    {"232 outer and inner", 232, nullptr, {256}, 0, {{0x8000, 0x08}, {0xC000, 2}}, {12, 13, 14, 15}, kAny, 'H'},
+    {"234 16 KB-style outer", 234, nullptr, {512}, 512, {{0xFF80, 0x85}, {0xFFE8, 0x30}, {0xFF80, 0x01}}, {20, 21, 22, 23}, Chr8k(23), 'H'},
+    {"234 bit 6: inner PRG and three CHR bits", 234, nullptr, {512}, 512, {{0xFF80, 0x4E}, {0xFFF0, 0x51}}, {60, 61, 62, 63}, Chr8k(61), 'V'},
+    {"41 outer then inner CHR", 41, nullptr, {256}, 128, {{0x6024, 0}, {0x8003, 0}}, {16, 17, 18, 19}, Chr8k(3), 'H'},
+    {"41 inner ignored while bit 2 clear", 41, nullptr, {256}, 128, {{0x6019, 0}, {0x8003, 0}}, {4, 5, 6, 7}, Chr8k(12), 'V'},
+    {"46", 46, nullptr, {512}, 256, {{0x6000, 0x23}, {0x8000, 0x51}}, {28, 29, 30, 31}, Chr8k(21), 'V'},
+    {"15 mode 0", 15, nullptr, {512}, 0, {{0x8000, 0x02}}, {4, 5, 6, 7}, kAny, 'V'},
+    {"15 mode 1: upper half last", 15, nullptr, {512}, 0, {{0x8001, 0x43}}, {6, 7, 62, 63}, kAny, 'H'},
+    {"15 mode 2: one 8 KB bank four times", 15, nullptr, {512}, 0, {{0x8002, 0x85}}, {11, 11, 11, 11}, kAny, 'V'},
+    {"15 mode 3: bit 7 swaps halves", 15, nullptr, {512}, 0, {{0x8003, 0x84}}, {9, 10, 9, 10}, kAny, 'V'},
+    {"166 power", 166, nullptr, {1024}, 0, {}, {0, 1, 14, 15}, kAny, 'H'},
+    {"167 power", 167, nullptr, {1024}, 0, {}, {0, 1, 64, 65}, kAny, 'H'},
+    {"166 32 KB mode", 166, nullptr, {1024}, 0, {{0x8000, 0x10}, {0xA000, 0x08}, {0xC000, 5}, {0xE000, 3}}, {0x4C, 0x4D, 0x4E, 0x4F}, kAny, 'H'},
+    {"167 32 KB mode swapped", 167, nullptr, {1024}, 0, {{0x8000, 0x10}, {0xA000, 0x08}, {0xC000, 5}, {0xE000, 3}}, {0x4E, 0x4F, 0x4C, 0x4D}, kAny, 'H'},
+    {"166 R1 bit 2: $8000 fixed to 0x1F", 166, nullptr, {1024}, 0, {{0x8000, 0x10}, {0xA000, 0x04}, {0xC000, 5}, {0xE000, 3}}, {62, 63, 0x4C, 0x4D}, kAny, 'H'},
 };
 
 class LatchMultiWrites : public ::testing::TestWithParam<WriteCase> {};
@@ -130,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(Boards, LatchMultiWrites, ::testing::ValuesIn(kCases),
 // Every board's save-state records carry distinct four-byte tags, also after power cycles
 // (an old-style init runs at every power-on and must not add its records twice).
 TEST(LatchMultiTags, UniqueAcrossPowerCycles) {
-  const int kInes[] = {57, 58, 59, 60, 61, 62, 200, 201, 202, 203, 204, 212, 213, 214, 225, 229, 231, 235, 255};
+  const int kInes[] = {15,  41,  46,  57,  58,  59,  60,  61,  62,  166, 167, 200, 201, 202, 203,
+                       204, 212, 213, 214, 225, 226, 227, 228, 229, 230, 231, 232, 234, 235, 255};
   const BoardInit kUnif[] = {InitBoard8157, InitBoard13in1JY110, InitBoard42in1ResetSwitch,
                              InitBoard64in1NoRepeat, InitBoard70in1, InitBoard70in1B, InitBoardGK192};
   auto check = [](const std::string& what) {

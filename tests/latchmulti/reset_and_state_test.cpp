@@ -7,6 +7,7 @@
 
 #include "boards/board_inits.h"
 #include "core/board_table.h"
+#include "core/cartridge.h"
 #include "core/machine.h"
 #include "core/save_state.h"
 #include "latchmulti_support.h"
@@ -115,6 +116,78 @@ TEST(LatchMultiScratch, Mapper225And255NibbleRegisters) {
   Stop();
 }
 
+TEST(LatchMultiReset, Mapper230ResetFlipsBetweenGameAndMenu) {
+  LoadInes(230, 1024, 0);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(PrgBanks(), (std::vector<int>{0, 1, 14, 15}));
+  SoftReset();  // menu
+  EXPECT_EQ(PrgBanks(), (std::vector<int>{16, 17, 78, 79}));
+  EXPECT_EQ(Mirroring(), 'V');
+  Write(0x8000, 0x25);
+  EXPECT_EQ(PrgBanks(), (std::vector<int>{26, 27, 26, 27}));
+  EXPECT_EQ(Mirroring(), 'H');
+  Write(0x8000, 0x06);
+  EXPECT_EQ(PrgBanks(), (std::vector<int>{28, 29, 30, 31}));  // 32 KB game 3 after the menu
+  SoftReset();  // the single game again
+  EXPECT_EQ(PrgBanks(), (std::vector<int>{0, 1, 14, 15}));
+  PowerCycle();
+  Write(0x8000, 2);
+  EXPECT_EQ(PrgBanks(), (std::vector<int>{4, 5, 14, 15}));
+  Stop();
+}
+
+TEST(LatchMultiReset, Mapper234OuterRegisterLocksUntilReset) {
+  LoadInes(234, 512, 512);
+  if (HasFatalFailure()) return;
+  Write(0xFF80, 0x05);
+  Write(0xFF80, 0x03);
+  Read(0xFF81);
+  EXPECT_EQ(PrgBanks(), (std::vector<int>{20, 21, 22, 23}));
+  SoftReset();
+  EXPECT_EQ(PrgBanks(), (std::vector<int>{0, 1, 2, 3}));
+  Peek(0xFF80);  // a look latches nothing
+  EXPECT_EQ(PrgBanks(), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(Read(0xFF80), 3);  // the ROM byte there (bank 3) is latched
+  EXPECT_EQ(PrgBanks(), (std::vector<int>{12, 13, 14, 15}));
+  EXPECT_EQ(Peek(0x6000), Peek(0x6001));  // no work RAM: open bus
+  Stop();
+}
+
+TEST(LatchMultiReset, Mapper228ResetMapsFirstGame) {
+  LoadInes(228, 2048, 128);
+  if (HasFatalFailure()) return;
+  Write(0x98F3, 1);
+  SoftReset();
+  EXPECT_EQ(PrgBanks(), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(ChrBanks()[0], 0);
+  Stop();
+}
+
+// 226 and 227 write-protect their CHR RAM; a CHR ROM image stays read-only whatever is written.
+TEST(LatchMultiReset, ChrRamProtectOnlyTouchesChrRam) {
+  LoadInes(227, 1024, 0);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(ChrPageIsRam, 0xFF);
+  Write(0x8080, 0);
+  EXPECT_EQ(ChrPageIsRam, 0);
+  Write(0x8000, 0);
+  EXPECT_EQ(ChrPageIsRam, 0xFF);
+  LoadInes(226, 1024, 0);
+  if (HasFatalFailure()) return;
+  Write(0x8001, 2);
+  EXPECT_EQ(ChrPageIsRam, 0);
+  SoftReset();
+  EXPECT_EQ(ChrPageIsRam, 0xFF);
+  for (int mapper : {226, 227}) {
+    LoadInes(mapper, 1024, 64);
+    if (HasFatalFailure()) return;
+    Write(0x8000, 0);
+    Write(0x8001, 0);
+    EXPECT_EQ(ChrPageIsRam, 0) << mapper;
+  }
+  Stop();
+}
+
 // A state saved after one game was selected brings that game back although the board was
 // switched elsewhere in between: the banks come from the recorded old-style state.
 struct StateCase {
@@ -127,6 +200,9 @@ TEST(LatchMultiState, OldStyleBoardsComeBackThroughRestore) {
   const StateCase kStates[] = {
       {225, 2048, 1024, 0xD0C5, 0xA080}, {200, 128, 64, 0x800D, 0x8002}, {202, 128, 64, 0x800C, 0x8003},
       {212, 128, 64, 0xC00B, 0x8006},    {62, 2048, 256, 0x8DC0, 0x8123}, {60, 128, 64, 0x80BA, 0x8065},
+      // Boards with their own restore: registers, not the recorded banks, come back.
+      {226, 512, 0, 0x8000, 0x8000},     {15, 512, 0, 0x8002, 0x8000},    {166, 512, 0, 0xC000, 0xC000},
+      {227, 512, 0, 0x8009, 0x8001},
   };
   for (const StateCase& c : kStates) {
     LoadInes(c.mapper, c.prgKb, c.chrKb);
