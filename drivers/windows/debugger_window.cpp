@@ -73,7 +73,8 @@ void ShowRegisters() {
 void ShowFlags() {
   if (!DebugState) return;
   for (int id : kFlagIds)
-    CheckDlgButton(DebuggerWindow, id, (DebugState->P >> (id - IDC_DEBUG_FLAG_FIRST)) & 1 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(DebuggerWindow, id,
+                   (DebugState->P >> (id - IDC_DEBUG_FLAG_FIRST)) & 1 ? BST_CHECKED : BST_UNCHECKED);
   SetByteField(IDC_DEBUG_P, DebugState->P & 0xCF);
 }
 

@@ -20,8 +20,8 @@ TEST(DebuggerView, FieldsParseLikeHexFieldsAndFormatUpperCase) {
     int32_t byte;
   };
   const Case cases[] = {
-      {"8004", 0x8004, 0x80}, {"  c0de", 0xC0DE, 0xC0}, {"12345", 0x1234, 0x12},
-      {"7", 7, 7},            {"", -1, -1},            {"zz", -1, -1},
+      {"8004", 0x8004, 0x80}, {"  c0de", 0xC0DE, 0xC0}, {"12345", 0x1234, 0x12}, {"7", 7, 7},
+      {"", -1, -1},           {"zz", -1, -1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ParseDebugWord(c.text), c.word) << c.text;

@@ -4,6 +4,8 @@
 // the processor is held lets the frame end. A thread timer, dispatched by the gate's own
 // message loop, acts while the processor is stopped.
 #ifdef _WIN32
+#include "drivers/windows/debugger_window.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,7 +16,6 @@
 #include "core/debugger.h"
 #include "core/machine.h"
 #include "cpu/cpu.h"
-#include "drivers/windows/debugger_window.h"
 #include "drivers/windows/frontend.h"
 #include "drivers/windows/main_window.h"
 #include "drivers/windows/memview.h"
@@ -44,7 +45,8 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 void Click(int id) {
-  SendMessageA(DebuggerWindow, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(DebuggerWindow, id)));
+  SendMessageA(DebuggerWindow, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+               LPARAM(GetDlgItem(DebuggerWindow, id)));
 }
 
 std::string Text(HWND window, int id) {

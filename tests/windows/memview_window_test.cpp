@@ -87,8 +87,9 @@ TEST_F(WindowsGuiMemView, TheScrollBarMovesTheRows) {
     int32_t row;
     const char* label;
   };
-  const Case cases[] = {{SB_LINEDOWN, 1, "001x: "}, {SB_PAGEDOWN, 17, "011x: "}, {SB_BOTTOM, 4095, "fffx: "},
-                        {SB_PAGEDOWN, 4095, "fffx: "}, {SB_TOP, 0, "000x: "},      {SB_LINEUP, 0, "000x: "}};
+  const Case cases[] = {{SB_LINEDOWN, 1, "001x: "},  {SB_PAGEDOWN, 17, "011x: "},
+                        {SB_BOTTOM, 4095, "fffx: "}, {SB_PAGEDOWN, 4095, "fffx: "},
+                        {SB_TOP, 0, "000x: "},       {SB_LINEUP, 0, "000x: "}};
   for (const Case& c : cases) {
     SendMessageA(MemViewWindow, WM_VSCROLL, MAKEWPARAM(c.code, 0), LPARAM(bar));
     EXPECT_EQ(MemViewRow, c.row) << c.code;
