@@ -13,6 +13,7 @@
 #include "drivers/windows/input.h"
 #include "drivers/windows/main_window.h"
 #include "drivers/windows/memview.h"
+#include "drivers/windows/memwatch.h"
 #include "drivers/windows/pacing.h"
 #include "drivers/windows/sound.h"
 #include "drivers/windows/video.h"
@@ -30,7 +31,7 @@ int32_t SoundPaced() {
 
 void PausedPass() {
   if (PausedPasses == 0) {
-    // PLACEHOLDER(memory watch): RefreshMemWatch() once the memory watch exists.
+    RefreshMemWatch();
   }
   PausedPasses += 1;
   if (PausedPasses > kPausedPassesPerSilence) {
@@ -51,7 +52,7 @@ void InstallFrameUpdateHooks() {
   FrameUpdate.writeSoundSamples = WriteSoundSamples;
   FrameUpdate.throttleFrame = ThrottleFrame;
   FrameUpdate.blitFrame = ZELVD_BlitFrame;
-  FrameUpdate.refreshMemWatch = nullptr;  // PLACEHOLDER(memory watch): RefreshMemWatch
+  FrameUpdate.refreshMemWatch = RefreshMemWatch;
   FrameUpdate.processWindowEvents = ZELVD_ProcessWindowEvents;
   FrameUpdate.updateInputs = UpdateInputs;
   FrameUpdate.isPaused = IsPaused;

@@ -17,6 +17,7 @@
 #include "drivers/windows/input.h"
 #include "drivers/windows/main_window.h"
 #include "drivers/windows/memview.h"
+#include "drivers/windows/memwatch.h"
 #include "drivers/windows/netplay.h"
 #include "drivers/windows/pacing.h"
 #include "drivers/windows/resource.h"
@@ -197,7 +198,9 @@ void RunMenuCommand(HWND window, UINT id) {
     case IDM_CHEATS:
       OpenCheatDialog(window);
       break;
-    case IDM_MEMORY_WATCH:   // PLACEHOLDER(memory watch): ShowMemWatch(window)
+    case IDM_MEMORY_WATCH:
+      ShowMemWatch();
+      break;
     case IDM_BASIC_BOT:      // PLACEHOLDER(Basic Bot): ShowBasicBot()
     case IDM_MACRO_EDITOR:   // PLACEHOLDER(macro editor): ShowMacroEditor(window)
       break;

@@ -138,3 +138,10 @@
 #define IDC_ADDCHEAT_DELETE 252
 #define IDC_ADDCHEAT_ADD_GENIE 253
 #define IDC_ADDCHEAT_LIST 300
+
+// MEMWATCH: the memory watch ("Close" is IDOK). Row r has name 1000 + 3r, address
+// 1001 + 3r and value 1002 + 3r.
+#define IDC_MEMWATCH_SAVE 101
+#define IDC_MEMWATCH_LOAD 102
+#define IDC_MEMWATCH_CLEAR 103
+#define IDC_MEMWATCH_FIRST 1000
