@@ -149,6 +149,9 @@ void InitBoard42in1ResetSwitch(CartridgeInfo* info);
 void InitBoard64in1NoRepeat(CartridgeInfo* info);
 void InitBoard70in1(CartridgeInfo* info);
 void InitBoard70in1B(CartridgeInfo* info);
+void InitBoardNovelDiamond9999999in1(CartridgeInfo* info);
+void InitBoardSupervision16in1(CartridgeInfo* info);
+void InitBoardT262(CartridgeInfo* info);
 
 // Address-latch multicart boards (old-style table: run at every power-on).
 void InitMapper200();

@@ -173,6 +173,9 @@ const UnifBoardEntry UnifBoardTable[] = {
     {"70in1", InitBoard70in1, 0},
     {"70in1B", InitBoard70in1B, 0},
     {"GK-192", InitBoardGK192, 0},
+    {"NovelDiamond9999999in1", InitBoardNovelDiamond9999999in1, 0},
+    {"Supervision16in1", InitBoardSupervision16in1, 0},
+    {"T-262", InitBoardT262, 0},
     {nullptr, nullptr, 0},
 };
 

@@ -14,7 +14,7 @@
 namespace latchmulti_test {
 namespace {
 
-std::vector<uint8_t> UnifPrg[4], UnifChr;
+std::vector<uint8_t> UnifPrg[5], UnifChr;
 CartridgeInfo UnifInfo{};
 bool UnifRunning = false;
 
@@ -45,9 +45,9 @@ void StartUnif(BoardInit init, std::vector<uint32_t> prgKb, uint32_t chrKb) {
   ResetExState(nullptr, nullptr);
   ClearBoardHooks();
   ChrRamBuffer = nullptr;
-  for (size_t c = 0; c < prgKb.size() && c < 4; c++) {
+  for (size_t c = 0; c < prgKb.size() && c < 5; c++) {
     UnifPrg[c] = rom_harness::NumberedBanks(prgKb[c] * 1024, 8192);
-    for (uint8_t& b : UnifPrg[c]) b = uint8_t(b | (c << 6));
+    for (uint8_t& b : UnifPrg[c]) b = uint8_t(c < 4 ? (b | (c << 6)) : (b | 0xF0));
     RegisterPrgChip(int(c), UnifPrg[c].data(), prgKb[c] * 1024, 0);
   }
   UnifChr = NumberedChr(chrKb * 1024);
@@ -63,7 +63,7 @@ void StartUnif(BoardInit init, std::vector<uint32_t> prgKb, uint32_t chrKb) {
 
 CartridgeInfo* UnifCartridge() { return &UnifInfo; }
 
-uint8_t* UnifPrgData(int chip) { return UnifPrg[chip & 3].data(); }
+uint8_t* UnifPrgData(int chip) { return UnifPrg[chip % 5].data(); }
 
 void PowerCycle() {
   if (UnifRunning) {

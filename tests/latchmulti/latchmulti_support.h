@@ -16,8 +16,9 @@ namespace latchmulti_test {
 
 // Loads an iNES image of the mapper (sizes in KB; chrKb 0 = CHR RAM) through LoadGame.
 void LoadInes(int mapper, uint32_t prgKb, uint32_t chrKb, uint8_t flags6 = 0);
-// Starts a UNIF board the way the UNIF loader does; PRG chip c (c = 0-3, size prgKb[c], 0 =
-// none) holds bank numbers with c in bits 6-7, so a read tells chip and bank apart.
+// Starts a UNIF board the way the UNIF loader does; PRG chip c (c = 0-3, size prgKb[c])
+// holds bank numbers with c in bits 6-7, so a read tells chip and bank apart; a fifth chip
+// (at most 128 KB) holds 0xF0 OR its bank.
 void StartUnif(BoardInit init, std::vector<uint32_t> prgKb, uint32_t chrKb);
 CartridgeInfo* UnifCartridge();
 // The UNIF image's PRG chip, to plant marker bytes.

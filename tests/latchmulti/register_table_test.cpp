@@ -119,6 +119,14 @@ const WriteCase kCases[] = {
     {"166 32 KB mode", 166, nullptr, {1024}, 0, {{0x8000, 0x10}, {0xA000, 0x08}, {0xC000, 5}, {0xE000, 3}}, {0x4C, 0x4D, 0x4E, 0x4F}, kAny, 'H'},
     {"167 32 KB mode swapped", 167, nullptr, {1024}, 0, {{0x8000, 0x10}, {0xA000, 0x08}, {0xC000, 5}, {0xE000, 3}}, {0x4E, 0x4F, 0x4C, 0x4D}, kAny, 'H'},
     {"166 R1 bit 2: $8000 fixed to 0x1F", 166, nullptr, {1024}, 0, {{0x8000, 0x10}, {0xA000, 0x04}, {0xC000, 5}, {0xE000, 3}}, {62, 63, 0x4C, 0x4D}, kAny, 'H'},
+    {"NovelDiamond low address byte", -1, InitBoardNovelDiamond9999999in1, {128}, 64, {{0x80FE, 0}}, {8, 9, 10, 11}, Chr8k(6), 'H'},
+    {"Supervision16in1 power: menu chip", -1, InitBoardSupervision16in1, {256, 256, 256, 256, 32}, 8, {}, {0xF0, 0xF1, 0xF2, 0xF3}, Chr8k(0), 'H'},
+    {"Supervision16in1 game of chip 1, outer locked", -1, InitBoardSupervision16in1, {256, 256, 256, 256, 32}, 8,
+     {{0x6000, 0x35}, {0x8000, 3}, {0x7FFF, 0x00}}, {0x56, 0x57, 0x5E, 0x5F}, Chr8k(0), 'H'},
+    {"T-262 power", -1, InitBoardT262, {1024}, 8, {}, {0, 1, 14, 15}, Chr8k(0), 'V'},
+    {"T-262 $8000 writes data only", -1, InitBoardT262, {1024}, 8, {{0x8000, 5}}, {10, 11, 14, 15}, Chr8k(0), 'V'},
+    {"T-262 first other address latches, later writes data", -1, InitBoardT262, {1024}, 8,
+     {{0x8000, 5}, {0x8162, 0}, {0x9234, 2}}, {0x74, 0x75, 0x7E, 0x7F}, Chr8k(0), 'H'},
 };
 
 class LatchMultiWrites : public ::testing::TestWithParam<WriteCase> {};
@@ -160,7 +168,8 @@ TEST(LatchMultiTags, UniqueAcrossPowerCycles) {
   const int kInes[] = {15,  41,  46,  57,  58,  59,  60,  61,  62,  166, 167, 200, 201, 202, 203,
                        204, 212, 213, 214, 225, 226, 227, 228, 229, 230, 231, 232, 234, 235, 255};
   const BoardInit kUnif[] = {InitBoard8157, InitBoard13in1JY110, InitBoard42in1ResetSwitch,
-                             InitBoard64in1NoRepeat, InitBoard70in1, InitBoard70in1B, InitBoardGK192};
+                             InitBoard64in1NoRepeat, InitBoard70in1, InitBoard70in1B, InitBoardGK192,
+                             InitBoardNovelDiamond9999999in1, InitBoardSupervision16in1, InitBoardT262};
   auto check = [](const std::string& what) {
     std::vector<std::string> tags = ExtraTags();
     std::set<std::string> distinct(tags.begin(), tags.end());
@@ -174,7 +183,7 @@ TEST(LatchMultiTags, UniqueAcrossPowerCycles) {
     check("iNES " + std::to_string(mapper));
   }
   for (BoardInit init : kUnif) {
-    StartUnif(init, {128, 128, 128, 128}, 8);
+    StartUnif(init, {128, 128, 128, 128, 32}, 8);
     if (HasFatalFailure()) return;
     check("UNIF board");
   }

@@ -188,6 +188,36 @@ TEST(LatchMultiReset, ChrRamProtectOnlyTouchesChrRam) {
   Stop();
 }
 
+TEST(LatchMultiReset, Supervision16in1LockHoldsUntilPowerOn) {
+  StartUnif(InitBoardSupervision16in1, {256, 256, 256, 256, 32}, 8);
+  if (HasFatalFailure()) return;
+  Write(0x6000, 0x35);
+  EXPECT_EQ(Peek(0x6000), 0x5F);  // chip 1's last 8 KB of the game block
+  Write(0x6000, 0x08);
+  EXPECT_EQ(Peek(0x6000), 0x5F);
+  PowerCycle();
+  EXPECT_EQ(PrgBanks(), (std::vector<int>{0xF0, 0xF1, 0xF2, 0xF3}));
+  Write(0x6000, 0x08);  // chip 2, no game yet: the menu stays
+  EXPECT_EQ(Peek(0x6000), 0x8F);
+  EXPECT_EQ(PrgBanks(), (std::vector<int>{0xF0, 0xF1, 0xF2, 0xF3}));
+  Stop();
+}
+
+TEST(LatchMultiReset, T262ResetUnlatchesTheAddress) {
+  StartUnif(InitBoardT262, {1024}, 8);
+  if (HasFatalFailure()) return;
+  Write(0x8162, 0);
+  Write(0x8004, 1);  // data only
+  EXPECT_EQ(PrgBanks(), (std::vector<int>{0x72, 0x73, 0x7E, 0x7F}));
+  SoftReset();
+  EXPECT_EQ(PrgBanks(), (std::vector<int>{0, 1, 14, 15}));
+  Write(0x8004, 1);  // latched as the address now
+  EXPECT_EQ(PrgBanks(), (std::vector<int>{0, 1, 14, 15}));
+  Write(0x8000, 3);
+  EXPECT_EQ(PrgBanks(), (std::vector<int>{6, 7, 14, 15}));
+  Stop();
+}
+
 // A state saved after one game was selected brings that game back although the board was
 // switched elsewhere in between: the banks come from the recorded old-style state.
 struct StateCase {
