@@ -161,7 +161,13 @@ void ConsoleModifyCheat(uint32_t n) {
   ConsolePrint("Value [%03d]: ", value);
   value = ReadConsoleByte(value);
   ConsolePrint("Compare [%3d]: ", int(compare));
-  compare = ReadConsoleInt(compare);
+  const int32_t typed = ReadConsoleInt(compare);
+  // The engine keeps a compare value as one byte (the cheat file has two digits for it), so a
+  // larger number would silently become another byte.
+  if (typed < -1 || typed > 255)
+    ConsolePrint("Invalid compare value (0-255, or -1 for none); keeping %d.\n", int(compare));
+  else
+    compare = typed;
   ConsolePrint("Type(0=Old Style, 1=Read Substitute) [%1d]: ", int(type));
   type = ReadConsoleInt(type) ? 1 : 0;
   ConsolePrint("Enable [%s]: ", enabled ? "Y" : "N");

@@ -107,8 +107,11 @@ int32_t ReadCheatFields(HWND dialog, CheatFields* fields) {
     return 0;
   }
   GetDlgItemTextA(dialog, IDC_ADDCHEAT_COMPARE, text, sizeof(text));
-  if (!ParseCheatInt(text, &fields->compare)) {
-    ZELVD_ShowErrorBox("Invalid compare value: enter a number, or leave it empty for none.");
+  // The engine keeps a compare value as one byte (the cheat file has two digits for it), so a
+  // larger number would silently become another byte: refuse it.
+  if (!ParseCheatInt(text, &fields->compare) || fields->compare < -1 || fields->compare > 255 ||
+      (fields->compare == -1 && *text)) {
+    ZELVD_ShowErrorBox("Invalid compare value: enter a number from 0 to 255, or leave it empty for none.");
     return 0;
   }
   fields->type = IsDlgButtonChecked(dialog, IDC_ADDCHEAT_READ_SUBSTITUTE) == BST_CHECKED ? 1 : 0;

@@ -146,7 +146,23 @@ INT_PTR ResultListKey(HWND dialog, int32_t key, int32_t row) {
   return -2;
 }
 
+// Sizes the result list (and its scroll bar beside it) to show exactly 24 results, whatever
+// the font's line height.
+static void FitResultList(HWND dialog) {
+  const HWND list = Results(dialog);
+  const LRESULT itemHeight = SendMessageA(list, LB_GETITEMHEIGHT, 0, 0);
+  RECT outer, inner;
+  if (itemHeight <= 0 || !GetWindowRect(list, &outer) || !GetClientRect(list, &inner)) return;
+  const int border = (outer.bottom - outer.top) - (inner.bottom - inner.top);
+  const int height = int(itemHeight) * kVisibleResults + border;
+  SetWindowPos(list, nullptr, 0, 0, outer.right - outer.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT bar;
+  if (GetWindowRect(Bar(dialog), &bar))
+    SetWindowPos(Bar(dialog), nullptr, 0, 0, bar.right - bar.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void InitSearchPane(HWND dialog) {
+  FitResultList(dialog);
   SendDlgItemMessageA(dialog, IDC_ADDCHEAT_V1, EM_LIMITTEXT, 3, 0);
   SendDlgItemMessageA(dialog, IDC_ADDCHEAT_V2, EM_LIMITTEXT, 3, 0);
   ShowByte(dialog, IDC_ADDCHEAT_V1, CheatSearchV1);

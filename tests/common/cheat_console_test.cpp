@@ -119,9 +119,12 @@ TEST_F(CheatConsole, ToggleModifyAndDeleteTheChosenCheat) {
   EXPECT_EQ(Rows()[0].compare, 12);
   EXPECT_EQ(Rows()[0].type, 1);
   EXPECT_EQ(Rows()[0].enabled, 0);
-  Run({"1", "1", "m", "", "", "", "", "", "", "x"});
+  // A compare past a byte is refused: the engine would keep only its low byte.
+  out = Run({"1", "1", "m", "", "", "", "999", "", "", "x"});
+  EXPECT_NE(out.find("Invalid compare value (0-255, or -1 for none); keeping 12."), std::string::npos);
   EXPECT_EQ(Rows()[0].name, "Renamed");
   EXPECT_EQ(Rows()[0].value, 77);
+  EXPECT_EQ(Rows()[0].compare, 12);
 
   out = Run({"1", "1", "D", "x"});
   EXPECT_NE(out.find("Cheat has been deleted."), std::string::npos);

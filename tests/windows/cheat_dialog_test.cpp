@@ -68,6 +68,12 @@ struct Seen {
   int resultsAfter = -1;
   std::string onlyResult;
   std::string addressFromResult;
+  int32_t compareStored = 0;
+  int cheatsAfterBigCompare = -1;
+  bool bigCompareReported = false;
+  int cheatsAfterShortCode = -1;
+  int cheatsAfterDelete = -1;
+  std::string nameAfterDelete;
 };
 Seen* Script;
 
@@ -118,6 +124,26 @@ VOID CALLBACK ScriptTick(HWND, UINT, UINT_PTR, DWORD) {
   SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_ADDCHEAT_RESULTS, LBN_SELCHANGE),
                LPARAM(GetDlgItem(dialog, IDC_ADDCHEAT_RESULTS)));
   s.addressFromResult = Field(dialog, IDC_ADDCHEAT_ADDRESS);
+  // A compare past a byte is refused (the engine keeps one byte), a byte is kept; a
+  // five-letter code adds nothing; Delete empties the fields.
+  driver_double::Reset();
+  SetDlgItemTextA(dialog, IDC_ADDCHEAT_ADDRESS, "8000");
+  SetDlgItemTextA(dialog, IDC_ADDCHEAT_COMPARE, "999");
+  Click(dialog, IDC_ADDCHEAT_ADD);
+  s.cheatsAfterBigCompare = Rows(dialog, IDC_ADDCHEAT_LIST);
+  s.bigCompareReported = !driver_double::ErrorBoxes.empty();
+  SetDlgItemTextA(dialog, IDC_ADDCHEAT_COMPARE, "255");
+  Click(dialog, IDC_ADDCHEAT_ADD);
+  GetCheat(1, nullptr, nullptr, nullptr, &s.compareStored, nullptr, nullptr);
+  SetDlgItemTextA(dialog, IDC_ADDCHEAT_NAME, "SXIOP");
+  Click(dialog, IDC_ADDCHEAT_ADD_GENIE);
+  s.cheatsAfterShortCode = Rows(dialog, IDC_ADDCHEAT_LIST);
+  SendDlgItemMessageA(dialog, IDC_ADDCHEAT_LIST, LB_SETCURSEL, 0, 0);
+  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_ADDCHEAT_LIST, LBN_SELCHANGE),
+               LPARAM(GetDlgItem(dialog, IDC_ADDCHEAT_LIST)));
+  Click(dialog, IDC_ADDCHEAT_DELETE);
+  s.cheatsAfterDelete = Rows(dialog, IDC_ADDCHEAT_LIST);
+  s.nameAfterDelete = Field(dialog, IDC_ADDCHEAT_NAME);
   Click(dialog, IDC_ADDCHEAT_CLOSE);
   Script = nullptr;
 }
@@ -155,6 +181,13 @@ TEST_F(WindowsGuiMainWindow, CheatDialogAddsACheatAndSearches) {
   EXPECT_EQ(seen.resultsAfter, 1);
   EXPECT_EQ(seen.onlyResult.substr(0, 5), "0123:");
   EXPECT_EQ(seen.addressFromResult, "0123");
+  EXPECT_EQ(seen.cheatsAfterBigCompare, 1);
+  EXPECT_TRUE(seen.bigCompareReported);
+  EXPECT_EQ(seen.compareStored, 255);
+  EXPECT_EQ(seen.cheatsAfterShortCode, 2);
+  EXPECT_EQ(seen.cheatsAfterDelete, 1);
+  EXPECT_EQ(seen.nameAfterDelete, "");
+  EXPECT_EQ(CountCheatSearchResults(), 1);  // deleting a cheat leaves the search alone
   FlushCheats(nullptr, 1);
 }
 
