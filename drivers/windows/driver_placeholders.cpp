@@ -13,8 +13,3 @@ void ZELVD_RunMacroFrame() {}                          // PLACEHOLDER(macro edit
 void ZELVD_RecordMacroInput(uint8_t, uint8_t) {}       // PLACEHOLDER(macro editor)
 void ZELVD_SaveMacroState(int) {}                      // PLACEHOLDER(macro editor)
 int ZELVD_LoadMacroState(int) { return -1; }           // PLACEHOLDER(macro editor)
-void ZELVD_WriteAviFrame(const uint8_t*) {}            // PLACEHOLDER(AVI recording)
-void ZELVD_WriteAviAudio(const void*, int32_t) {}      // PLACEHOLDER(AVI recording)
-int ZELVD_IsAviRecording() { return 0; }               // PLACEHOLDER(AVI recording)
-void ZELVD_PromptRecordAvi() {}                        // PLACEHOLDER(AVI recording)
-void ZELVD_StopAviRecording() {}                       // PLACEHOLDER(AVI recording)
