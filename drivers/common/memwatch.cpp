@@ -42,12 +42,19 @@ int32_t ReadToken(FILE* file, char* out, size_t size) {
   return 1;
 }
 
+// Copies at most size - 1 characters and terminates.
+void CopyText(char* out, size_t size, const char* text) {
+  size_t length = strnlen(text, size - 1);
+  std::memcpy(out, text, length);
+  out[length] = '\0';
+}
+
 void TakeToken(char* field, size_t size, const char* token) {
   if (token[0] == '|') {
     field[0] = '\0';
     return;
   }
-  std::snprintf(field, size, "%s", token);
+  CopyText(field, size, token);
   UnescapeWatchRow(field);
 }
 
@@ -111,8 +118,8 @@ int32_t WriteMemWatchList(const char* path) {
     for (int32_t row = 0; row < kWatchRows; row++) {
       char address[kWatchAddressSize];
       char name[kWatchNameSize];
-      std::snprintf(address, sizeof(address), "%s", WatchAddressTexts[row]);
-      std::snprintf(name, sizeof(name), "%s", WatchNameTexts[row]);
+      CopyText(address, sizeof(address), WatchAddressTexts[row]);
+      CopyText(name, sizeof(name), WatchNameTexts[row]);
       EscapeWatchRow(address, sizeof(address));
       EscapeWatchRow(name, sizeof(name));
       if (std::fprintf(out, "%s %s\n", address, name) < 0) saved = 0;
