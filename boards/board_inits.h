@@ -182,6 +182,32 @@ void InitMapper15();
 void InitMapper166();
 void InitMapper167();
 
+// Bank-register boards (old-style table: run at every power-on).
+void InitMapper8();
+void InitMapper32();
+void InitMapper33();
+void InitMapper34();
+void InitMapper71();
+void InitMapper72();
+void InitMapper75();
+void InitMapper76();
+void InitMapper79();
+void InitMapper86();
+void InitMapper89();
+void InitMapper92();
+void InitMapper97();
+void InitMapper113();
+void InitMapper151();
+void InitMapper156();
+void InitMapper180();
+void InitMapper184();
+void InitMapper193();
+void InitMapper240();
+void InitMapper241();
+void InitMapper242();
+void InitMapper244();
+void InitMapper246();
+
 // Namco 163-type board (new-style).
 void InitMapper19(CartridgeInfo* info);
 void InitMapper210(CartridgeInfo* info);

@@ -70,6 +70,12 @@ constexpr OldStyleRow kOldStyleRows[] = {
     {226, InitMapper226}, {227, InitMapper227}, {228, InitMapper228}, {230, InitMapper230},
     {232, InitMapper232}, {234, InitMapper234}, {41, InitMapper41},   {46, InitMapper46},
     {15, InitMapper15},   {166, InitMapper166}, {167, InitMapper167},
+    {8, InitMapper8}, {32, InitMapper32}, {33, InitMapper33}, {34, InitMapper34},
+    {71, InitMapper71}, {72, InitMapper72}, {75, InitMapper75}, {76, InitMapper76},
+    {79, InitMapper79}, {86, InitMapper86}, {89, InitMapper89}, {92, InitMapper92},
+    {97, InitMapper97}, {113, InitMapper113}, {151, InitMapper151}, {156, InitMapper156},
+    {180, InitMapper180}, {184, InitMapper184}, {193, InitMapper193}, {240, InitMapper240},
+    {241, InitMapper241}, {242, InitMapper242}, {244, InitMapper244}, {246, InitMapper246},
     {85, InitMapper85},
 };
 

@@ -99,6 +99,18 @@ TEST(LatchMultiReset, Mapper59ReadLockUntilPowerCycle) {
   Stop();
 }
 
+TEST(LatchMultiScratch, Mapper241CopyCheckAndMapper193NoWorkRam) {
+  LoadInes(241, 128, 0);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Peek(0x4020), 0x50);
+  EXPECT_EQ(Read(0x5FFF), 0x50);
+  LoadInes(193, 128, 64);
+  if (HasFatalFailure()) return;
+  Write(0x6003, 2);
+  EXPECT_EQ(Peek(0x6000), Peek(0x7001));  // open bus, no RAM behind the registers
+  Stop();
+}
+
 TEST(LatchMultiScratch, Mapper225And255NibbleRegisters) {
   LoadInes(255, 128, 64);
   if (HasFatalFailure()) return;
@@ -233,6 +245,8 @@ TEST(LatchMultiState, OldStyleBoardsComeBackThroughRestore) {
       // Boards with their own restore: registers, not the recorded banks, come back.
       {226, 512, 0, 0x8000, 0x8000},     {15, 512, 0, 0x8002, 0x8000},    {166, 512, 0, 0xC000, 0xC000},
       {227, 512, 0, 0x8009, 0x8001},
+      {32, 512, 256, 0x8000, 0x8000},   {75, 512, 256, 0x8000, 0x8000},  {151, 512, 256, 0xA000, 0xA000},
+      {246, 512, 256, 0x6000, 0x6000},  {193, 512, 256, 0x6003, 0x6003},
   };
   for (const StateCase& c : kStates) {
     LoadInes(c.mapper, c.prgKb, c.chrKb);
