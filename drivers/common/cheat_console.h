@@ -24,9 +24,9 @@ void ResetCheatConsole();
 // Input helpers: each takes one line; an empty line keeps the default, and so does an entry
 // that is not a number in range (after saying so).
 int32_t ReadConsoleLine(char* buffer, uint32_t size);  // 0 at the end of input
-uint32_t ReadConsoleAddress(uint32_t defaultAddress);    // optional "$", 1-4 hex digits
-uint8_t ReadConsoleByte(uint8_t defaultValue);           // 0-255
-int32_t ReadConsoleInt(int32_t defaultValue);            // a 32-bit signed number
+uint32_t ReadConsoleAddress(uint32_t defaultAddress);  // optional "$", 1-4 hex digits
+uint8_t ReadConsoleByte(uint8_t defaultValue);         // 0-255
+int32_t ReadConsoleInt(int32_t defaultValue);          // a 32-bit signed number
 int32_t AskYesNo(int32_t defaultYes);
 
 // The pager: up to 16 numbered items a page; the value of item k is what choosing k returns.

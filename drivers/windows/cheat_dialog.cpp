@@ -142,8 +142,8 @@ void CheatListCommand(HWND dialog, int32_t id, int32_t code) {
       return;
     case IDC_ADDCHEAT_UPDATE:
       if (SelectedCheat < 0 || !ReadCheatFields(dialog, &fields)) return;
-      ModifyCheat(uint32_t(SelectedCheat), fields.name, int32_t(fields.address), fields.value, fields.compare, -1,
-                  fields.type);
+      ModifyCheat(uint32_t(SelectedCheat), fields.name, int32_t(fields.address), fields.value, fields.compare,
+                  -1, fields.type);
       RefillAndReselect(dialog);
       return;
     case IDC_ADDCHEAT_DELETE:
@@ -268,7 +268,9 @@ int32_t ParseCheatInt(const char* text, int32_t* value) {
   return 1;
 }
 
-void FormatCheatAddress(char* text, uint32_t address) { std::snprintf(text, 12, "%04X", unsigned(address & 0xFFFF)); }
+void FormatCheatAddress(char* text, uint32_t address) {
+  std::snprintf(text, 12, "%04X", unsigned(address & 0xFFFF));
+}
 
 void FormatCheatByte(char* text, uint8_t value) { std::snprintf(text, 12, "%03d", value); }
 

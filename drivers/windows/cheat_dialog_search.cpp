@@ -155,10 +155,12 @@ static void FitResultList(HWND dialog) {
   if (itemHeight <= 0 || !GetWindowRect(list, &outer) || !GetClientRect(list, &inner)) return;
   const int border = (outer.bottom - outer.top) - (inner.bottom - inner.top);
   const int height = int(itemHeight) * kVisibleResults + border;
-  SetWindowPos(list, nullptr, 0, 0, outer.right - outer.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(list, nullptr, 0, 0, outer.right - outer.left, height,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   RECT bar;
   if (GetWindowRect(Bar(dialog), &bar))
-    SetWindowPos(Bar(dialog), nullptr, 0, 0, bar.right - bar.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(Bar(dialog), nullptr, 0, 0, bar.right - bar.left, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void InitSearchPane(HWND dialog) {
@@ -168,7 +170,8 @@ void InitSearchPane(HWND dialog) {
   ShowByte(dialog, IDC_ADDCHEAT_V1, CheatSearchV1);
   ShowByte(dialog, IDC_ADDCHEAT_V2, CheatSearchV2);
   RefreshSearchResults(dialog);
-  CheckRadioButton(dialog, IDC_ADDCHEAT_MODE_FIRST, IDC_ADDCHEAT_MODE_LAST, IDC_ADDCHEAT_MODE_FIRST + CheatSearchMode);
+  CheckRadioButton(dialog, IDC_ADDCHEAT_MODE_FIRST, IDC_ADDCHEAT_MODE_LAST,
+                   IDC_ADDCHEAT_MODE_FIRST + CheatSearchMode);
   CheatResultsFocused = 0;
 }
 
@@ -202,7 +205,8 @@ int32_t SearchCommand(HWND dialog, int32_t id, int32_t code) {
         // The address part of the chosen result goes to the address field.
         char text[32] = {};
         const LRESULT row = SendMessageA(Results(dialog), LB_GETCURSEL, 0, 0);
-        if (row >= 0 && SendMessageA(Results(dialog), LB_GETTEXTLEN, WPARAM(row), 0) < LRESULT(sizeof(text))) {
+        if (row >= 0 &&
+            SendMessageA(Results(dialog), LB_GETTEXTLEN, WPARAM(row), 0) < LRESULT(sizeof(text))) {
           SendMessageA(Results(dialog), LB_GETTEXT, WPARAM(row), LPARAM(text));
           text[4] = 0;
           SetDlgItemTextA(dialog, IDC_ADDCHEAT_ADDRESS, text);

@@ -1,5 +1,7 @@
 // The text cheat console driven by scripted input: adding, listing, toggling, modifying and
 // deleting cheats, the pager, the search steps, codes, and entries that are refused.
+#include "drivers/common/cheat_console.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "core/cheats.h"
 #include "core/cpu_memory.h"
 #include "core/machine.h"
-#include "drivers/common/cheat_console.h"
 #include "support/driver_double.h"
 #include "support/rom_harness.h"
 
@@ -41,7 +42,8 @@ struct Row {
 std::vector<Row> Rows() {
   std::vector<Row> rows;
   ListCheats(
-      [](char* name, uint32_t address, uint8_t value, int32_t compare, int32_t enabled, int32_t type, void* user) {
+      [](char* name, uint32_t address, uint8_t value, int32_t compare, int32_t enabled, int32_t type,
+         void* user) {
         static_cast<std::vector<Row>*>(user)->push_back({name, address, value, compare, enabled, type});
         return 1;
       },
@@ -226,11 +228,13 @@ TEST_F(CheatConsole, MenuPromptsAgainAndRejectsRowsOutOfRange) {
   const std::string out = Run({"", "0", "3", "2x", "d", "x"});
   EXPECT_EQ(out.find("Command> Command> "), 0u + out.find("Command> "));  // bare line: prompt again
   size_t invalid = 0;
-  for (size_t at = out.find("Invalid command."); at != std::string::npos; at = out.find("Invalid command.", at + 1))
+  for (size_t at = out.find("Invalid command."); at != std::string::npos;
+       at = out.find("Invalid command.", at + 1))
     invalid++;
   EXPECT_EQ(invalid, 3u);
   size_t menus = 0;
-  for (size_t at = out.find("1) List Cheats"); at != std::string::npos; at = out.find("1) List Cheats", at + 1))
+  for (size_t at = out.find("1) List Cheats"); at != std::string::npos;
+       at = out.find("1) List Cheats", at + 1))
     menus++;
   EXPECT_EQ(menus, 2u);  // the first showing and "d"
   // The end of input leaves every menu.

@@ -3,12 +3,13 @@
 // changes nothing, and a search step narrows the results. The dialog is modal, so a thread
 // timer, dispatched by its message loop, drives it.
 #ifdef _WIN32
+#include "drivers/windows/cheat_dialog.h"
+
 #include <string>
 #include <vector>
 
 #include "core/cheats.h"
 #include "core/cpu_memory.h"
-#include "drivers/windows/cheat_dialog.h"
 #include "main_window_test_util.h"
 #include "support/driver_double.h"
 #include "support/rom_harness.h"
@@ -90,14 +91,17 @@ VOID CALLBACK ScriptTick(HWND, UINT, UINT_PTR, DWORD) {
   SetDlgItemTextA(dialog, IDC_ADDCHEAT_ADDRESS, "07A0");
   SetDlgItemTextA(dialog, IDC_ADDCHEAT_VALUE, "9");
   Click(dialog, IDC_ADDCHEAT_ADD);
-  for (int i = 0; i < Rows(dialog, IDC_ADDCHEAT_LIST); i++) s.cheatRows.push_back(Row(dialog, IDC_ADDCHEAT_LIST, i));
+  for (int i = 0; i < Rows(dialog, IDC_ADDCHEAT_LIST); i++)
+    s.cheatRows.push_back(Row(dialog, IDC_ADDCHEAT_LIST, i));
   char* name = nullptr;
   uint8_t value = 0;
   s.engineCheats = 0;
-  ListCheats([](char*, uint32_t, uint8_t, int32_t, int32_t, int32_t, void* user) {
-    ++*static_cast<int*>(user);
-    return 1;
-  }, &s.engineCheats);
+  ListCheats(
+      [](char*, uint32_t, uint8_t, int32_t, int32_t, int32_t, void* user) {
+        ++*static_cast<int*>(user);
+        return 1;
+      },
+      &s.engineCheats);
   if (GetCheat(0, &name, &s.engineAddress, &value, nullptr, nullptr, nullptr)) {
     s.engineName = name;
     s.engineValue = value;
@@ -113,7 +117,8 @@ VOID CALLBACK ScriptTick(HWND, UINT, UINT_PTR, DWORD) {
   s.resultsBefore = CountCheatSearchResults();
   s.shownBefore = Rows(dialog, IDC_ADDCHEAT_RESULTS);
   s.secondResult = Row(dialog, IDC_ADDCHEAT_RESULTS, 1);
-  SendMessageA(dialog, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), LPARAM(GetDlgItem(dialog, IDC_ADDCHEAT_SCROLL)));
+  SendMessageA(dialog, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0),
+               LPARAM(GetDlgItem(dialog, IDC_ADDCHEAT_SCROLL)));
   s.topAfterLineDown = Row(dialog, IDC_ADDCHEAT_RESULTS, 0);
   RAM[0x123] = uint8_t(RAM[0x123] + 1);
   Click(dialog, IDC_ADDCHEAT_MODE_FIRST + SEARCH_INCREASED);
@@ -152,8 +157,9 @@ TEST_F(WindowsGuiMainWindow, CheatDialogNeedsAGame) {
   driver_double::Reset();
   Command(IDM_CHEATS);
   ASSERT_EQ(driver_double::ErrorBoxes.size(), 1u);
-  EXPECT_NE(driver_double::ErrorBoxes[0].find("You must have a game loaded before you can manipulate cheats."),
-            std::string::npos);
+  EXPECT_NE(
+      driver_double::ErrorBoxes[0].find("You must have a game loaded before you can manipulate cheats."),
+      std::string::npos);
 }
 
 TEST_F(WindowsGuiMainWindow, CheatDialogAddsACheatAndSearches) {
