@@ -207,6 +207,12 @@ void InitMapper241();
 void InitMapper242();
 void InitMapper244();
 void InitMapper246();
+void InitMapper80();
+void InitMapper82();
+void InitMapper99();
+void InitMapper48();
+void InitMapper9();
+void InitMapper10();
 
 // Namco 163-type board (new-style).
 void InitMapper19(CartridgeInfo* info);

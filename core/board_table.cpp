@@ -76,6 +76,8 @@ constexpr OldStyleRow kOldStyleRows[] = {
     {97, InitMapper97}, {113, InitMapper113}, {151, InitMapper151}, {156, InitMapper156},
     {180, InitMapper180}, {184, InitMapper184}, {193, InitMapper193}, {240, InitMapper240},
     {241, InitMapper241}, {242, InitMapper242}, {244, InitMapper244}, {246, InitMapper246},
+    {80, InitMapper80},   {82, InitMapper82},   {99, InitMapper99},   {48, InitMapper48},
+    {9, InitMapper9},     {10, InitMapper10},
     {85, InitMapper85},
 };
 

@@ -171,6 +171,21 @@ const WriteCase kCases[] = {
     {"244 address windows", 244, nullptr, {512}, 256, {{0x8066, 0}, {0x80A6, 0}, {0x8064, 0}}, {4, 5, 6, 7}, Chr8k(1), 'H'},
     {"246", 246, nullptr, {512}, 256, {{0x6000, 3}, {0x6001, 4}, {0x6002, 5}, {0x6003, 6}, {0x6005, 7}, {0x8005, 9}},
      {3, 4, 5, 6}, {0, 1, 14, 15, 4, 5, 6, 7}, 'H'},
+    {"80", 80, nullptr, {512}, 256,
+     {{0x7EF0, 0x0A}, {0x7EF1, 0x0C}, {0x7EF2, 20}, {0x7EF5, 23}, {0x7EF6, 1}, {0x7EFA, 3}, {0x7EFD, 4}, {0x7EFE, 5}, {0x7EF7, 9}},
+     {3, 4, 5, 63}, {10, 11, 12, 13, 20, 5, 6, 23}, 'V'},
+    {"82 halves swapped by $7EF6 bit 1", 82, nullptr, {512}, 256,
+     {{0x7EF0, 0x0A}, {0x7EF1, 0x0C}, {0x7EF2, 20}, {0x7EF5, 23}, {0x7EF6, 3}, {0x7EFA, 0x0C}, {0x7EFC, 0x14}},
+     {3, 1, 5, 63}, {20, 0, 0, 23, 10, 11, 12, 13}, 'V'},
+    {"82 halves in place", 82, nullptr, {512}, 256, {{0x7EF0, 0x0A}, {0x7EF1, 0x0C}, {0x7EF2, 20}, {0x7EF5, 23}},
+     {0, 1, 62, 63}, {10, 11, 12, 13, 20, 0, 0, 23}, 'H'},
+    {"99 strobe bit 2", 99, nullptr, {64}, 16, {{0x4016, 0x04}}, {4, 1, 2, 3}, Chr8k(1), '*'},  // four-screen VS board
+    {"48 banks, mirroring only at $E000", 48, nullptr, {512}, 256,
+     {{0xE000, 0}, {0x8000, 0x43}, {0x8001, 4}, {0x8002, 5}, {0xA001, 30}}, {3, 4, 62, 63}, {10, 11, 2, 3, 4, 30, 6, 7}, 'V'},
+    {"9 registers, latches at 0xFE", 9, nullptr, {128}, 128,
+     {{0xA000, 5}, {0xB000, 1}, {0xC000, 2}, {0xD000, 3}, {0xE000, 4}, {0xF000, 1}}, {5, 13, 14, 15},
+     {8, 9, 10, 11, 16, 17, 18, 19}, 'H'},
+    {"10 16 KB PRG", 10, nullptr, {128}, 128, {{0xA000, 3}, {0xF000, 0}}, {6, 7, 14, 15}, kAny, 'V'},
 };
 
 class LatchMultiWrites : public ::testing::TestWithParam<WriteCase> {};
@@ -212,7 +227,7 @@ TEST(LatchMultiTags, UniqueAcrossPowerCycles) {
   const int kInes[] = {8,   15,  32,  33,  34,  41,  46,  57,  58,  59,  60,  61,  62,  71,  72,  75,
                        76,  79,  86,  89,  92,  97,  113, 151, 156, 166, 167, 180, 184, 193, 200, 201,
                        202, 203, 204, 212, 213, 214, 225, 226, 227, 228, 229, 230, 231, 232, 234, 235,
-                       240, 241, 242, 244, 246, 255};
+                       240, 241, 242, 244, 246, 255, 9,   10,  48,  80,  82,  99};
   const BoardInit kUnif[] = {InitBoard8157, InitBoard13in1JY110, InitBoard42in1ResetSwitch,
                              InitBoard64in1NoRepeat, InitBoard70in1, InitBoard70in1B, InitBoardGK192,
                              InitBoardNovelDiamond9999999in1, InitBoardSupervision16in1, InitBoardT262};

@@ -7,9 +7,11 @@
 
 #include "boards/board_inits.h"
 #include "core/board_table.h"
+#include "core/board_hooks.h"
 #include "core/cartridge.h"
 #include "core/machine.h"
 #include "core/save_state.h"
+#include "cpu/cpu.h"
 #include "latchmulti_support.h"
 
 namespace {
@@ -227,6 +229,73 @@ TEST(LatchMultiReset, T262ResetUnlatchesTheAddress) {
   EXPECT_EQ(PrgBanks(), (std::vector<int>{0, 1, 14, 15}));
   Write(0x8000, 3);
   EXPECT_EQ(PrgBanks(), (std::vector<int>{6, 7, 14, 15}));
+  Stop();
+}
+
+// The picture unit's fetch of tile 0xFD or 0xFE switches the half it came from; a state load
+// brings back both the banks and the latches.
+TEST(LatchMultiPpu, Mapper9LatchesFollowFetchesAndStates) {
+  LoadInes(9, 128, 128);
+  if (HasFatalFailure()) return;
+  Write(0xB000, 1);
+  Write(0xC000, 2);
+  Write(0xD000, 3);
+  Write(0xE000, 4);
+  ASSERT_NE(PpuAddressHook, nullptr);
+  PpuAddressHook(0x1FD0);
+  EXPECT_EQ(ChrBanks()[4], 12);
+  PpuAddressHook(0x1FC8);  // other tiles leave the latch
+  PpuAddressHook(0x1ED8);
+  EXPECT_EQ(ChrBanks()[4], 12);
+  PpuAddressHook(0x0FD7);
+  EXPECT_EQ(ChrBanks()[0], 4);
+  FILE* state = std::tmpfile();
+  ASSERT_NE(state, nullptr);
+  ASSERT_EQ(SaveStateFile(state), 1);
+  PpuAddressHook(0x1FE0);
+  PpuAddressHook(0x0FEF);
+  EXPECT_EQ(ChrBanks()[4], 16);
+  EXPECT_EQ(ChrBanks()[0], 8);
+  std::rewind(state);
+  ASSERT_EQ(LoadStateFile(state, STATE_LOAD_PLAIN), 1);
+  std::fclose(state);
+  EXPECT_EQ(ChrBanks()[4], 12);
+  EXPECT_EQ(ChrBanks()[0], 4);
+  Write(0xD000, 6);  // the right latch is 0xFD again: R2 maps at once
+  EXPECT_EQ(ChrBanks()[4], 24);
+  Stop();
+}
+
+TEST(LatchMultiIrq, Mapper48CountsUpToTheIrqOnce) {
+  LoadInes(48, 128, 128);
+  if (HasFatalFailure()) return;
+  ASSERT_NE(ScanlineHook, nullptr);
+  Write(0xC000, 0xFC);
+  Write(0xC001, 0);
+  Write(0xC002, 0);
+  for (int line = 0; line < 3; line++) ScanlineHook();
+  EXPECT_EQ(Cpu.interruptRequests & IrqBoard, 0);
+  ScanlineHook();
+  EXPECT_NE(Cpu.interruptRequests & IrqBoard, 0);
+  Write(0xC003, 0);
+  EXPECT_EQ(Cpu.interruptRequests & IrqBoard, 0);
+  for (int line = 0; line < 300; line++) ScanlineHook();
+  EXPECT_EQ(Cpu.interruptRequests & IrqBoard, 0);
+  Stop();
+}
+
+// The $4016 write is chained to the controllers' handler once, however often the game is
+// powered on (a chain to itself would never return).
+TEST(LatchMultiPower, Mapper99StrobeChainSurvivesPowerCycles) {
+  LoadInes(99, 64, 16);
+  if (HasFatalFailure()) return;
+  PowerCycle();
+  PowerCycle();
+  Write(0x4016, 0x04);
+  EXPECT_EQ(PrgBanks(), (std::vector<int>{4, 1, 2, 3}));
+  EXPECT_EQ(ChrBanks()[0], 8);
+  Write(0x4016, 0x00);
+  EXPECT_EQ(PrgBanks(), (std::vector<int>{0, 1, 2, 3}));
   Stop();
 }
 
