@@ -262,8 +262,11 @@ void WriteAviAudio(const void* samples, int32_t count) {
   if (!record || !record->valid || !record->hasAudio || !samples || count <= 0) return;
   LONG written = 0;
   LONG size = LONG(count) * record->audioFormat.nBlockAlign;
-  if (AVIStreamWrite(record->audio, LONG(record->audioSamplesWritten), count, const_cast<void*>(samples), size, 0,
-                     nullptr, &written) != AVIERR_OK) {
+  // Appended at the stream's end: that is the samples written so far, and Wine's writer,
+  // which counts an audio stream in chunks, refuses any other position.
+  LONG position = AVIStreamStart(record->audio) + AVIStreamLength(record->audio);
+  if (AVIStreamWrite(record->audio, position, count, const_cast<void*>(samples), size, 0, nullptr, &written) !=
+      AVIERR_OK) {
     record->valid = 0;
     return;
   }
