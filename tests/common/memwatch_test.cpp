@@ -124,10 +124,10 @@ TEST(MemWatchFile, HostileFilesStayInsideTheRows) {
     std::string data;
   } cases[] = {
       {"long tokens", std::string(5000, 'A') + " " + std::string(70000, 'b') + "\n12 name\n"},
-      {"NUL bytes", std::string("x0\0010 na\0me\n", 13)},
+      {"NUL bytes", std::string("x0") + '\0' + "10 na" + '\0' + "me\n"},
       {"short file", "0010 one\n"},
       {"empty file", ""},
-      {"binary", std::string("\xff\xfe\x01\x80 \x7f|\x00\r\r\n\t\t|||| ", 20)},
+      {"binary", std::string("\xff\xfe\x01\x80 \x7f|") + '\0' + "\r\r\n\t\t|||| "},
   };
   for (const Case& c : cases) {
     std::string path = ListPath("hostile.txt");
