@@ -213,6 +213,9 @@ void InitMapper99();
 void InitMapper48();
 void InitMapper9();
 void InitMapper10();
+void InitMapper207();
+void InitMapper77();
+// PLACEHOLDER(latchmulti): old-style iNES 51, 68 and 96 are not built yet.
 
 // Namco 163-type board (new-style).
 void InitMapper19(CartridgeInfo* info);

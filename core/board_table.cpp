@@ -78,6 +78,8 @@ constexpr OldStyleRow kOldStyleRows[] = {
     {241, InitMapper241}, {242, InitMapper242}, {244, InitMapper244}, {246, InitMapper246},
     {80, InitMapper80},   {82, InitMapper82},   {99, InitMapper99},   {48, InitMapper48},
     {9, InitMapper9},     {10, InitMapper10},
+    {207, InitMapper207},
+    {77, InitMapper77},
     {85, InitMapper85},
 };
 

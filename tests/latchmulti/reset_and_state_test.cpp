@@ -266,6 +266,53 @@ TEST(LatchMultiPpu, Mapper9LatchesFollowFetchesAndStates) {
   Stop();
 }
 
+// 207: the name table follows bit 7 of the CHR register of the pattern page fetched last.
+TEST(LatchMultiPpu, Mapper207NametableFollowsFetchedPage) {
+  LoadInes(207, 128, 128);
+  if (HasFatalFailure()) return;
+  Write(0x7EF0, 0x80);  // pages 0-1: bank 1
+  Write(0x7EF3, 0x05);  // page 5: bank 0
+  Write(0x7EF4, 0x86);  // page 6: bank 1
+  ASSERT_NE(PpuAddressHook, nullptr);
+  PpuAddressHook(0x0123);
+  EXPECT_EQ(Mirroring(), '1');
+  PpuAddressHook(0x1400);
+  EXPECT_EQ(Mirroring(), '0');
+  PpuAddressHook(0x1800);
+  EXPECT_EQ(Mirroring(), '1');
+  PpuAddressHook(0x2400);  // name-table fetches change nothing
+  EXPECT_EQ(Mirroring(), '1');
+  Write(0x7EF4, 0x06);  // the page now shown drops to bank 0 at once
+  EXPECT_EQ(Mirroring(), '0');
+  EXPECT_EQ(ChrBanks()[6], 6);
+  Stop();
+}
+
+// 77: $0800-$1FFF is board RAM, also after a state load put the ROM banks back.
+TEST(LatchMultiState, Mapper77KeepsChrRamOverLoads) {
+  LoadInes(77, 128, 64);
+  if (HasFatalFailure()) return;
+  Write(0x8000, 0x31);
+  EXPECT_EQ(PrgBanks(), (std::vector<int>{4, 5, 6, 7}));
+  EXPECT_EQ(ChrBanks()[0], 6);
+  EXPECT_EQ(ChrBanks()[1], 7);
+  EXPECT_EQ(ChrPageIsRam & 0xFC, 0xFC);
+  ChrPages[3][0x0C00] = 0x5A;  // a byte the game drew into the RAM
+  FILE* state = std::tmpfile();
+  ASSERT_NE(state, nullptr);
+  ASSERT_EQ(SaveStateFile(state), 1);
+  Write(0x8000, 0x00);
+  ChrPages[3][0x0C00] = 0;
+  std::rewind(state);
+  ASSERT_EQ(LoadStateFile(state, STATE_LOAD_PLAIN), 1);
+  std::fclose(state);
+  EXPECT_EQ(PrgBanks(), (std::vector<int>{4, 5, 6, 7}));
+  EXPECT_EQ(ChrBanks()[0], 6);
+  EXPECT_EQ(ChrPageIsRam & 0xFC, 0xFC);
+  EXPECT_EQ(ChrPages[3][0x0C00], 0x5A);
+  Stop();
+}
+
 TEST(LatchMultiIrq, Mapper48CountsUpToTheIrqOnce) {
   LoadInes(48, 128, 128);
   if (HasFatalFailure()) return;
