@@ -216,6 +216,9 @@ void InitMapper10();
 void InitMapper207();
 void InitMapper77();
 // PLACEHOLDER(latchmulti): old-style iNES 51, 68 and 96 are not built yet.
+void InitMapper77();
+void InitMapper96();
+// PLACEHOLDER(latchmulti): old-style iNES 51 and 68 are not built yet.
 
 // Namco 163-type board (new-style).
 void InitMapper19(CartridgeInfo* info);

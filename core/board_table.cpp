@@ -80,6 +80,7 @@ constexpr OldStyleRow kOldStyleRows[] = {
     {9, InitMapper9},     {10, InitMapper10},
     {207, InitMapper207},
     {77, InitMapper77},
+    {77, InitMapper77},   {96, InitMapper96},
     {85, InitMapper85},
 };
 

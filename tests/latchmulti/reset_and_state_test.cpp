@@ -313,6 +313,29 @@ TEST(LatchMultiState, Mapper77KeepsChrRamOverLoads) {
   Stop();
 }
 
+// 96: a name-table fetch selects the lower 4 KB CHR RAM bank by address bits 8-9.
+TEST(LatchMultiPpu, Mapper96NametableRowPicksLowerChrBank) {
+  LoadInes(96, 128, 0);
+  if (HasFatalFailure()) return;
+  ASSERT_NE(PpuAddressHook, nullptr);
+  auto bankAt = [](int page) { return ChrPages[page] + page * 1024 - GameMemBlock; };
+  EXPECT_EQ(Mirroring(), '0');
+  Write(0x8000, 0x05);
+  EXPECT_EQ(PrgBanks(), (std::vector<int>{4, 5, 6, 7}));
+  EXPECT_EQ(bankAt(4), 0x2000 + 7 * 4096);
+  PpuAddressHook(0x2300);
+  EXPECT_EQ(bankAt(0), 0x2000 + 7 * 4096);
+  PpuAddressHook(0x2400);
+  EXPECT_EQ(bankAt(0), 0x2000 + 4 * 4096);
+  PpuAddressHook(0x1300);  // pattern fetches leave it
+  EXPECT_EQ(bankAt(0), 0x2000 + 4 * 4096);
+  Write(0x8000, 0x01);
+  PpuAddressHook(0x2E00);
+  EXPECT_EQ(bankAt(0), 0x2000 + 2 * 4096);
+  EXPECT_EQ(bankAt(4), 0x2000 + 3 * 4096);
+  Stop();
+}
+
 TEST(LatchMultiIrq, Mapper48CountsUpToTheIrqOnce) {
   LoadInes(48, 128, 128);
   if (HasFatalFailure()) return;
