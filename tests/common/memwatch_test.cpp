@@ -93,6 +93,7 @@ TEST(MemWatchFile, WritesTwentyFourRowsAndReadsThemBack) {
   std::string path = ListPath("watch.txt");
   ASSERT_EQ(WriteMemWatchList(path.c_str()), 1);
   std::string text = ReadAll(path);
+  std::erase(text, '\r');  // a text file: Windows ends its lines with CR LF
   std::string expected = "x07F0 lives|left\n| a|b\n";
   for (int row = 2; row < 23; row++) expected += "| |\n";
   expected += "!0010 |\n";
