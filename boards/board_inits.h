@@ -215,8 +215,6 @@ void InitMapper9();
 void InitMapper10();
 void InitMapper207();
 void InitMapper77();
-// PLACEHOLDER(latchmulti): old-style iNES 51, 68 and 96 are not built yet.
-void InitMapper77();
 void InitMapper96();
 // PLACEHOLDER(latchmulti): old-style iNES 51 and 68 are not built yet.
 
