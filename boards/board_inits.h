@@ -216,7 +216,8 @@ void InitMapper10();
 void InitMapper207();
 void InitMapper77();
 void InitMapper96();
-// PLACEHOLDER(latchmulti): old-style iNES 51 and 68 are not built yet.
+void InitMapper68();
+// PLACEHOLDER(latchmulti): old-style iNES 51 is not built yet.
 
 // Namco 163-type board (new-style).
 void InitMapper19(CartridgeInfo* info);

@@ -79,7 +79,7 @@ constexpr OldStyleRow kOldStyleRows[] = {
     {80, InitMapper80},   {82, InitMapper82},   {99, InitMapper99},   {48, InitMapper48},
     {9, InitMapper9},     {10, InitMapper10},
     {207, InitMapper207},
-    {77, InitMapper77},   {96, InitMapper96},
+    {77, InitMapper77},   {96, InitMapper96},   {68, InitMapper68},
     {85, InitMapper85},
 };
 

@@ -186,6 +186,9 @@ const WriteCase kCases[] = {
      {{0xA000, 5}, {0xB000, 1}, {0xC000, 2}, {0xD000, 3}, {0xE000, 4}, {0xF000, 1}}, {5, 13, 14, 15},
      {8, 9, 10, 11, 16, 17, 18, 19}, 'H'},
     {"10 16 KB PRG", 10, nullptr, {128}, 128, {{0xA000, 3}, {0xF000, 0}}, {6, 7, 14, 15}, kAny, 'V'},
+    {"68 CHR, PRG and mirroring", 68, nullptr, {256}, 256, {{0x8000, 3}, {0x9000, 4}, {0xB000, 5}, {0xF000, 6}, {0xE000, 0}},
+     {12, 13, 30, 31}, {6, 7, 8, 9, 4, 5, 10, 11}, 'V'},
+    {"68 one screen 1", 68, nullptr, {256}, 256, {{0xE000, 3}}, {0, 1, 30, 31}, kAny, '1'},
 };
 
 class LatchMultiWrites : public ::testing::TestWithParam<WriteCase> {};
@@ -227,7 +230,7 @@ TEST(LatchMultiTags, UniqueAcrossPowerCycles) {
   const int kInes[] = {8,   15,  32,  33,  34,  41,  46,  57,  58,  59,  60,  61,  62,  71,  72,  75,
                        76,  79,  86,  89,  92,  97,  113, 151, 156, 166, 167, 180, 184, 193, 200, 201,
                        202, 203, 204, 212, 213, 214, 225, 226, 227, 228, 229, 230, 231, 232, 234, 235,
-                       240, 241, 242, 244, 246, 255, 9,   10,  48,  80,  82,  99,  207, 77,  96};
+                       240, 241, 242, 244, 246, 255, 9,   10,  48,  80,  82,  99,  207, 77,  96,  68};
   const BoardInit kUnif[] = {InitBoard8157, InitBoard13in1JY110, InitBoard42in1ResetSwitch,
                              InitBoard64in1NoRepeat, InitBoard70in1, InitBoard70in1B, InitBoardGK192,
                              InitBoardNovelDiamond9999999in1, InitBoardSupervision16in1, InitBoardT262};

@@ -336,6 +336,35 @@ TEST(LatchMultiPpu, Mapper96NametableRowPicksLowerChrBank) {
   Stop();
 }
 
+// 68: with $E000 bit 4 the name tables are CHR ROM banks 0x80 + R0/R1, read-only, and a
+// state load brings them back.
+TEST(LatchMultiPpu, Mapper68NametablesFromChrRom) {
+  LoadInes(68, 256, 256);
+  if (HasFatalFailure()) return;
+  Write(0xC000, 0x05);
+  Write(0xD000, 0x06);
+  Write(0xE000, 0x11);  // ROM name tables, horizontal arrangement
+  auto page = [](int i) { return NametablePages[i][0] | (NametablePages[i][1] << 8); };
+  EXPECT_EQ(page(0), 0x85);
+  EXPECT_EQ(page(1), 0x85);
+  EXPECT_EQ(page(2), 0x86);
+  EXPECT_EQ(page(3), 0x86);
+  EXPECT_EQ(NametablePageIsRam, 0);
+  FILE* state = std::tmpfile();
+  ASSERT_NE(state, nullptr);
+  ASSERT_EQ(SaveStateFile(state), 1);
+  Write(0xE000, 0x00);  // back to the console's RAM, vertical
+  EXPECT_EQ(Mirroring(), 'V');
+  EXPECT_EQ(NametablePageIsRam, 0x0F);
+  std::rewind(state);
+  ASSERT_EQ(LoadStateFile(state, STATE_LOAD_PLAIN), 1);
+  std::fclose(state);
+  EXPECT_EQ(page(0), 0x85);
+  EXPECT_EQ(page(3), 0x86);
+  EXPECT_EQ(NametablePageIsRam, 0);
+  Stop();
+}
+
 TEST(LatchMultiIrq, Mapper48CountsUpToTheIrqOnce) {
   LoadInes(48, 128, 128);
   if (HasFatalFailure()) return;
