@@ -79,7 +79,9 @@ constexpr OldStyleRow kOldStyleRows[] = {
     {80, InitMapper80},   {82, InitMapper82},   {99, InitMapper99},   {48, InitMapper48},
     {9, InitMapper9},     {10, InitMapper10},
     {207, InitMapper207},
-    {77, InitMapper77},   {96, InitMapper96},   {68, InitMapper68},
+    {77, InitMapper77},   {68, InitMapper68},
+    // PLACEHOLDER(latchmulti): iNES 96's row waits until the old-style power-up test in
+    // tests/ines accepts the board's own "LATC"/"LAVA" records after the common ones.
     {85, InitMapper85},
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "boards/board_inits.h"
@@ -13,6 +14,7 @@
 #include "core/save_state.h"
 #include "cpu/cpu.h"
 #include "latchmulti_support.h"
+#include "support/rom_harness.h"
 
 namespace {
 
@@ -315,8 +317,12 @@ TEST(LatchMultiState, Mapper77KeepsChrRamOverLoads) {
 
 // 96: a name-table fetch selects the lower 4 KB CHR RAM bank by address bits 8-9.
 TEST(LatchMultiPpu, Mapper96NametableRowPicksLowerChrBank) {
-  LoadInes(96, 128, 0);
-  if (HasFatalFailure()) return;
+  // The board is not in the table yet: start it by hand on a mapper-96 image, after the
+  // old-style power-up that image already ran.
+  std::vector<uint8_t> header = rom_harness::MakeInesHeader(8, 0, 0x00, 0x60);
+  std::string path = rom_harness::WriteTempFile("latchmulti96.nes", {header, rom_harness::NumberedBanks(128 * 1024, 8192)});
+  ASSERT_NE(rom_harness::Load(path), nullptr);
+  InitMapper96();
   ASSERT_NE(PpuAddressHook, nullptr);
   auto bankAt = [](int page) { return ChrPages[page] + page * 1024 - GameMemBlock; };
   EXPECT_EQ(Mirroring(), '0');
