@@ -381,6 +381,13 @@ void CloseDebugWindows() {
 
 int32_t IsDebuggerGateActive() { return GateDepth > 0; }
 
+int32_t DeferUntilFrameEnds(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!IsDebuggerGateActive()) return 0;
+  CloseDebugWindows();
+  if (MainWindow) PostMessageA(MainWindow, message, wParam, lParam);
+  return 1;
+}
+
 void RebuildDebuggerListing() {
   if (DebuggerWindow && DebugStepCount == 0 && DebugState)
     ShowDisassembly(static_cast<uint32_t>(ScrollPosition + 32768));

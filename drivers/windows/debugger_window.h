@@ -22,6 +22,12 @@ void OpenDebugger();
 void CloseDebugWindows();
 // True while the processor is held inside the debugger's gate.
 int32_t IsDebuggerGateActive();
+// While the gate holds the processor inside a frame, a message that would close, reload or
+// restart the game (its memory would go from under the instruction being run) is not handled
+// now: the processor is let go and the message is posted again to the main window, to run
+// once the frame has ended (without a main window it is dropped). Returns 1 when it deferred
+// the message.
+int32_t DeferUntilFrameEnds(UINT message, WPARAM wParam, LPARAM lParam);
 // When the window is open and stopped: the listing rebuilt from its scroll position.
 void RebuildDebuggerListing();
 

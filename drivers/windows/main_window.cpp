@@ -17,6 +17,7 @@
 #include "drivers/common/input_logic.h"
 #include "drivers/common/settings.h"
 #include "drivers/common/window_geometry.h"
+#include "drivers/windows/debugger_window.h"
 #include "drivers/windows/frontend.h"
 #include "drivers/windows/main_loop.h"
 #include "drivers/windows/resource.h"
@@ -105,6 +106,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_DESTROY:
     case WM_CLOSE:
     case WM_QUIT:
+      if (DeferUntilFrameEnds(WM_CLOSE, 0, 0)) return 0;
       RequestExit();
       return 0;
     case WM_PAINT:
@@ -182,6 +184,8 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       OnSizing(wParam, reinterpret_cast<RECT*>(lParam));
       break;
     case WM_DROPFILES:
+      // Kept (not finished) until the debugger lets the frame end: it opens a game.
+      if (DeferUntilFrameEnds(message, wParam, lParam)) return 0;
       OnDropFiles(reinterpret_cast<HDROP>(wParam));
       return 0;
     case WM_COMMAND:

@@ -57,12 +57,7 @@ void SetLogSoundText(int32_t logging) {
 
 void CloseLoadedGame() {
   if (!LoadedGame) return;
-  if (IsDebuggerGateActive()) {
-    // The processor is held inside the debugger: let it go, and close once the frame ends.
-    CloseDebugWindows();
-    if (MainWindow) PostMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(IDM_CLOSE, 0), 0);
-    return;
-  }
+  if (DeferUntilFrameEnds(WM_COMMAND, MAKEWPARAM(IDM_CLOSE, 0), 0)) return;
   CloseDebugWindows();
   CloseGame();
   LoadedGame = nullptr;
@@ -117,7 +112,27 @@ void ToggleMenuBar() {
   PlaceMainWindow();
 }
 
+// Commands that close, reload or restart the game, or replace the machine's state.
+static bool ChangesTheGame(UINT id) {
+  if (id >= IDM_RECENT_FILE_FIRST && id < IDM_RECENT_FILE_FIRST + kRecentCount) return true;
+  switch (id) {
+    case IDM_OPEN:
+    case IDM_LOAD_STATE_FROM:
+    case IDM_RECORD_MOVIE:
+    case IDM_REPLAY_MOVIE:
+    case IDM_EXIT:
+    case IDM_RESET:
+    case IDM_POWER:
+    case IDM_PAL:
+    case IDM_GAME_GENIE:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void RunMenuCommand(HWND window, UINT id) {
+  if (ChangesTheGame(id) && DeferUntilFrameEnds(WM_COMMAND, MAKEWPARAM(id, 0), 0)) return;
   if (id >= IDM_RECENT_FILE_FIRST && id < IDM_RECENT_FILE_FIRST + kRecentCount) {
     // A copy: opening the game moves the entries of the list.
     const char* entry = RecentFiles[id - IDM_RECENT_FILE_FIRST];
