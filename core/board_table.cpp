@@ -80,8 +80,7 @@ constexpr OldStyleRow kOldStyleRows[] = {
     {9, InitMapper9},     {10, InitMapper10},
     {207, InitMapper207},
     {77, InitMapper77},   {68, InitMapper68},
-    // PLACEHOLDER(latchmulti): iNES 96's row waits until the old-style power-up test in
-    // tests/ines accepts the board's own "LATC"/"LAVA" records after the common ones.
+    {96, InitMapper96},
     {85, InitMapper85},
 };
 

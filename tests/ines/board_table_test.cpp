@@ -71,12 +71,21 @@ TEST(OldStylePowerUp, RecordOrderByMapperChrAndFourScreen) {
     InesChrRomSize8k = c.chrRom ? 1 : 0;
     InesHeaderBytes.flags6 = c.fourScreen ? 0x08 : 0x00;
     InesMirroring = c.fourScreen ? 2 : 0;  // what the loader makes of the header bit
-    // Power cycles rebuild the records instead of adding to them.
+    // Power cycles rebuild the records instead of adding to them. A board's own records
+    // follow the common ones.
+    std::vector<std::string> first;
     for (int cycle = 0; cycle < 3; cycle++) {
       PowerUpInesMapper();
-      EXPECT_EQ(Tags(), c.tags);
+      std::vector<std::string> tags = Tags();
+      ASSERT_GE(tags.size(), c.tags.size());
+      EXPECT_EQ(std::vector<std::string>(tags.begin(), tags.begin() + long(c.tags.size())), c.tags);
+      if (cycle == 0) first = tags;
+      EXPECT_EQ(tags, first);
     }
-    EXPECT_EQ(StateRestoreHook, RestoreInesBanks);
+    // iNES 96's board restores from its own latch; the others through the recorded banks.
+    if (c.mapper != 96) {
+      EXPECT_EQ(StateRestoreHook, RestoreInesBanks);
+    }
   }
   CloseGame();
 }
