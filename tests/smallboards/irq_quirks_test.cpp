@@ -12,11 +12,11 @@
 #include "core/cartridge.h"
 #include "core/ppu.h"
 #include "cpu/cpu.h"
-#include "smallboards_support.h"
+#include "support/board_test.h"
 
 namespace {
 
-using namespace smallboards_test;
+using namespace board_test;
 
 // Lines (ScanlineHook calls) until the board raises its IRQ; 0 when it does not within max.
 int LinesUntilIrq(int max) {

@@ -11,11 +11,11 @@
 #include "core/cartridge.h"
 #include "core/board_hooks.h"
 #include "core/state_registry.h"
-#include "smallboards_support.h"
+#include "support/board_test.h"
 
 namespace {
 
-using namespace smallboards_test;
+using namespace board_test;
 
 constexpr int X = -1;
 const std::vector<int> kAny = {X, X, X, X, X, X, X, X};

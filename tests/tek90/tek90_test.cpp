@@ -16,7 +16,7 @@
 #include "core/ppu.h"
 #include "core/state_registry.h"
 #include "cpu/cpu.h"
-#include "sachen/board_test_support.h"
+#include "support/board_test.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Helpers of the Sachen and TEK90 board tests: synthetic images whose every 8 KB PRG bank holds its
+// Helpers of the board tests: synthetic images whose every 8 KB PRG bank holds its
 // number and every 1 KB CHR bank its 16-bit number (bytes 0 and 1), boards started through
 // the iNES loader or as the UNIF loader starts them, and views of what is mapped.
 #pragma once

@@ -1,5 +1,5 @@
-// Loading and viewing helpers of the small-board tests.
-#include "smallboards_support.h"
+// Loading and viewing helpers of the board tests.
+#include "support/board_test.h"
 
 #include <cstring>
 
@@ -11,7 +11,7 @@
 #include "cpu/cpu.h"
 #include "support/rom_harness.h"
 
-namespace smallboards_test {
+namespace board_test {
 namespace {
 
 std::vector<uint8_t> UnifPrg, UnifPrg1, UnifChr, UnifChrRam;
@@ -32,7 +32,7 @@ void LoadInes(int mapper, uint32_t prgKb, uint32_t chrKb, uint8_t flags6) {
       rom_harness::MakeInesHeader(uint8_t(prgKb / 16), uint8_t(chrKb / 8),
                                   uint8_t(((mapper & 15) << 4) | flags6), uint8_t(mapper & 0xF0));
   std::string path = rom_harness::WriteTempFile(
-      "smallboards.nes", {header, rom_harness::NumberedBanks(prgKb * 1024, 8192), NumberedChr(chrKb * 1024)});
+      "boardtest.nes", {header, rom_harness::NumberedBanks(prgKb * 1024, 8192), NumberedChr(chrKb * 1024)});
   ASSERT_NE(rom_harness::Load(path), nullptr) << rom_harness::JoinedLog();
   ASSERT_EQ(rom_harness::JoinedLog().find("not supported"), std::string::npos) << mapper;
   ClearIrq(IrqBoard);
@@ -123,4 +123,4 @@ std::vector<std::string> ExtraTags() {
   return tags;
 }
 
-}  // namespace smallboards_test
+}  // namespace board_test
