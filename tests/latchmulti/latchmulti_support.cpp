@@ -94,37 +94,4 @@ void Stop() {
   }
 }
 
-uint8_t Peek(uint16_t address) { return rom_harness::Peek(address); }
-
-std::vector<int> PrgBanks() { return {Peek(0x8000), Peek(0xA000), Peek(0xC000), Peek(0xE000)}; }
-
-std::vector<int> ChrBanks() {
-  std::vector<int> banks;
-  for (int page = 0; page < 8; page++) {
-    const uint8_t* p = ChrPages[page] + page * 1024;
-    banks.push_back(p[0] | (p[1] << 8));
-  }
-  return banks;
-}
-
-char Mirroring() {
-  auto bank = [](int i) {
-    return NametablePages[i] == NametableRam ? 0 : (NametablePages[i] == NametableRam + 1024 ? 1 : 9);
-  };
-  int b[4] = {bank(0), bank(1), bank(2), bank(3)};
-  if (b[0] == 0 && b[1] == 0 && b[2] == 1 && b[3] == 1) return 'H';
-  if (b[0] == 0 && b[1] == 1 && b[2] == 0 && b[3] == 1) return 'V';
-  if (b[0] == b[1] && b[1] == b[2] && b[2] == b[3] && b[0] < 2) return b[0] ? '1' : '0';
-  return '?';
-}
-
-std::vector<std::string> ExtraTags() {
-  std::vector<std::string> tags;
-  for (int i = 0; i < SFMDATA_SIZE && ExStateTable[i].pointer != nullptr; i++) {
-    if (ExStateTable[i].size == StateSubTable || ExStateTable[i].tag == nullptr) continue;
-    tags.emplace_back(ExStateTable[i].tag, strnlen(ExStateTable[i].tag, 4));
-  }
-  return tags;
-}
-
 }  // namespace latchmulti_test

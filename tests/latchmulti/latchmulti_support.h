@@ -11,6 +11,7 @@
 
 #include "core/board_table.h"
 #include "core/cpu_memory.h"
+#include "support/board_test.h"
 
 namespace latchmulti_test {
 
@@ -29,12 +30,13 @@ void SoftReset();
 void Stop();
 
 inline void Write(uint16_t address, uint8_t value) { WriteHandlers[address](address, value); }
-uint8_t Peek(uint16_t address);
 inline uint8_t Read(uint16_t address) { return ReadHandlers[address](address); }
 
-std::vector<int> PrgBanks();  // byte at $8000, $A000, $C000, $E000
-std::vector<int> ChrBanks();  // 1 KB CHR page numbers
-char Mirroring();             // 'H', 'V', '0', '1' or '?'
-std::vector<std::string> ExtraTags();
+// The views of what is mapped are the test kit's.
+using board_test::ChrBanks;
+using board_test::ExtraTags;
+using board_test::Mirroring;
+using board_test::Peek;
+using board_test::PrgBanks;
 
 }  // namespace latchmulti_test
