@@ -1,15 +1,12 @@
 // What hq2x and hq3x share: the RGB565 colour and YUV tables, the colour-difference test, the
-// weighted means on packed XRGB words, the rules that classify a block corner's neighbourhood,
-// and the image walk that hands each pixel's neighbourhood to a per-pattern case routine.
+// weighted means on packed XRGB words, the parser of the case tables' rule texts, and the
+// image walk that hands each pixel's neighbourhood to a per-pattern case routine.
 //
 // Neighbours are numbered like a keypad turned upside down: 1 2 3 above, 4 5 6 on the row
 // (5 the pixel itself), 7 8 9 below. A pattern has one bit per neighbour that differs from
-// the pixel: 1, 2, 4, 8, 16, 32, 64, 128 for neighbours 1, 2, 3, 4, 6, 7, 8, 9.
-//
-// Each magnifier states its output rules once, for the top-left corner of its block (and,
-// for hq3x, the top edge); the other corners and edges are the same rules turned by a
-// quarter, a half or three quarters, so an image turned or mirrored magnifies to the turned
-// or mirrored result. The rules are evaluated at compile time into one routine per pattern.
+// the pixel: 1, 2, 4, 8, 16, 32, 64, 128 for neighbours 1, 2, 3, 4, 6, 7, 8, 9. The published
+// case tables give, for each pattern, every output pixel's formula and the extra difference
+// tests between neighbours that some patterns make; each pattern compiles into one routine.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -95,99 +92,95 @@ inline uint32_t HqMix(const uint32_t* c) {
   }
 }
 
-// One output pixel: up to two colour-difference tests between neighbours (a pair 0,0 is no
-// test) choose one of four formulas, index bit 0 set when the first pair differs, bit 1 when
-// the second does.
+// One output pixel: a colour-difference test between two neighbours (a pair 0,0 is no test)
+// chooses formula[1] when they differ, formula[0] when they are alike.
 struct HqRule {
-  uint8_t firstA, firstB, secondA, secondB;
-  HqFormula formula[4];
+  uint8_t testA, testB;
+  HqFormula formula[2];
 };
 
-// ---- Neighbourhood frames ------------------------------------------------------------------
-// A frame turns the rules' top-left view onto one corner: 0 as is, 1 a quarter turn
-// clockwise, 2 a half turn, 3 a quarter turn anticlockwise, 4 mirrored left to right.
+// ---- The case tables' rule texts -------------------------------------------------------------
+// The tables (hq_cases/*.inc) name each output pixel's rule as text, parsed at compile time:
+//   "W5"             the pixel's own colour;
+//   "I<k>_<digits>"  mean number k of the neighbours listed, with mean k's weights in the
+//                    order of the digits (I6_524 = (5 c5 + 2 c2 + c4) / 8);
+//   "D<a><b>?R1:R2"  R1 when neighbours a and b differ, else R2.
+// A text that breaks these forms stops the build: it reaches HqBadCaseRule, which is not
+// constexpr.
 
-constexpr int HqMapPosition(int frame, int q) {
-  const int r = (q - 1) / 3, c = (q - 1) % 3;
-  int nr = r, nc = c;
-  switch (frame) {
-    case 1: nr = c, nc = 2 - r; break;
-    case 2: nr = 2 - r, nc = 2 - c; break;
-    case 3: nr = 2 - c, nc = r; break;
-    case 4: nc = 2 - c; break;
-    default: break;
+void HqBadCaseRule();
+
+// Weights of the means, argument by argument.
+constexpr uint8_t kHqMeanWeights[11][3] = {{0, 0, 0}, {3, 1, 0}, {2, 1, 1}, {7, 1, 0}, {2, 7, 7}, {1, 1, 0},
+                                           {5, 2, 1}, {6, 1, 1}, {5, 3, 0}, {2, 3, 3}, {14, 1, 1}};
+
+constexpr int HqDigit(char ch) {
+  if (ch < '1' || ch > '9') HqBadCaseRule();
+  return ch - '0';
+}
+
+// Parses text[begin, end) as "W5" or "I<k>_<digits>".
+constexpr HqFormula HqParseFormula(const char* text, int begin, int end) {
+  HqFormula f{};
+  if (end - begin == 2 && text[begin] == 'W' && text[begin + 1] == '5') {
+    f.weight[5] = 1;
+    return f;
   }
-  return nr * 3 + nc + 1;
-}
-
-constexpr uint32_t HqBitOf(int q) {
-  constexpr uint32_t bits[10] = {0, 1, 2, 4, 8, 0, 16, 32, 64, 128};
-  return bits[q];
-}
-
-// The pattern as seen from the frame: local neighbour q differs when neighbour
-// HqMapPosition(frame, q) does.
-constexpr uint32_t HqLocalPattern(int frame, uint32_t pattern) {
-  uint32_t local = 0;
-  for (int q = 1; q <= 9; q++)
-    if (pattern & HqBitOf(HqMapPosition(frame, q))) local |= HqBitOf(q);
-  return local;
-}
-
-constexpr HqFormula HqMapFormula(int frame, HqFormula f) {
-  HqFormula out{};
-  for (int q = 1; q <= 9; q++) out.weight[HqMapPosition(frame, q)] = f.weight[q];
-  out.shift = f.shift;
-  return out;
-}
-
-constexpr HqRule HqMapRule(int frame, HqRule r) {
-  HqRule out{};
-  if (r.firstA) {
-    out.firstA = static_cast<uint8_t>(HqMapPosition(frame, r.firstA));
-    out.firstB = static_cast<uint8_t>(HqMapPosition(frame, r.firstB));
+  if (text[begin] != 'I') HqBadCaseRule();
+  int i = begin + 1, k = 0;
+  for (; i < end && text[i] != '_'; i++) {
+    if (text[i] < '0' || text[i] > '9') HqBadCaseRule();
+    k = k * 10 + (text[i] - '0');
   }
-  if (r.secondA) {
-    out.secondA = static_cast<uint8_t>(HqMapPosition(frame, r.secondA));
-    out.secondB = static_cast<uint8_t>(HqMapPosition(frame, r.secondB));
+  if (i == end || k < 1 || k > 10) HqBadCaseRule();
+  int total = 0, argument = 0;
+  for (i++; i < end; i++, argument++) {
+    if (argument > 2 || kHqMeanWeights[k][argument] == 0) HqBadCaseRule();
+    f.weight[HqDigit(text[i])] += kHqMeanWeights[k][argument];
+    total += kHqMeanWeights[k][argument];
   }
-  for (int i = 0; i < 4; i++) out.formula[i] = HqMapFormula(frame, r.formula[i]);
-  return out;
+  if (argument == 0 || (argument < 3 && kHqMeanWeights[k][argument] != 0)) HqBadCaseRule();
+  switch (total) {
+    case 2:
+      f.shift = 1;
+      break;
+    case 4:
+      f.shift = 2;
+      break;
+    case 8:
+      f.shift = 3;
+      break;
+    case 16:
+      f.shift = 4;
+      break;
+    default:
+      HqBadCaseRule();
+  }
+  return f;
 }
 
-constexpr HqRule HqAlways(HqFormula f) { return HqRule{0, 0, 0, 0, {f, f, f, f}}; }
-// ifDiffer when neighbours a and b differ, else ifSame.
-constexpr HqRule HqTest(int a, int b, HqFormula ifDiffer, HqFormula ifSame) {
-  return HqRule{static_cast<uint8_t>(a), static_cast<uint8_t>(b), 0, 0, {ifSame, ifDiffer, ifSame, ifDiffer}};
+constexpr int HqTextLength(const char* text) {
+  int n = 0;
+  while (text[n]) n++;
+  return n;
 }
 
-// ---- The top-left corner's view ------------------------------------------------------------
-// Local neighbours: 1 the corner's diagonal, 2 up, 4 left; 3 and 7 the diagonals of the two
-// neighbouring corners, 6 and 8 the far sides.
-
-struct HqCorner {
-  bool diagonal, up, left;
-  bool both;       // up and left differ: an edge may cut the corner
-  bool slopeUp;    // ... and it runs on as a shallow line along the top (3 differs, 6 not)
-  bool slopeLeft;  // ... or as a steep line down the left (7 differs, 8 not)
-  // The neighbouring corner on the top (or left) side is itself cut by such a line that runs
-  // on towards this corner: this corner leans to the shared side.
-  bool receivesUp, receivesLeft;
-};
-
-constexpr HqCorner HqClassifyCorner(uint32_t p) {
-  HqCorner c{};
-  const bool d = p & 1, u = p & 2, ur = p & 4, l = p & 8, r = p & 16, bl = p & 32, b = p & 64, br = p & 128;
-  c.diagonal = d;
-  c.up = u;
-  c.left = l;
-  c.both = u && l;
-  const bool alongUp = ur && !r, alongLeft = bl && !b;
-  c.slopeUp = c.both && alongUp && !alongLeft;
-  c.slopeLeft = c.both && alongLeft && !alongUp;
-  c.receivesUp = u && r && !l && d && !(br && !b);
-  c.receivesLeft = l && b && !u && d && !(br && !r);
-  return c;
+constexpr HqRule HqParseRule(const char* text) {
+  const int length = HqTextLength(text);
+  HqRule rule{};
+  if (text[0] != 'D') {
+    rule.formula[0] = rule.formula[1] = HqParseFormula(text, 0, length);
+    return rule;
+  }
+  if (length < 9 || text[3] != '?') HqBadCaseRule();
+  int colon = 4;
+  while (colon < length && text[colon] != ':') colon++;
+  if (colon == length) HqBadCaseRule();
+  rule.testA = static_cast<uint8_t>(HqDigit(text[1]));
+  rule.testB = static_cast<uint8_t>(HqDigit(text[2]));
+  rule.formula[1] = HqParseFormula(text, 4, colon);
+  rule.formula[0] = HqParseFormula(text, colon + 1, length);
+  return rule;
 }
 
 // ---- The image walk --------------------------------------------------------------------------
@@ -205,18 +198,10 @@ inline bool HqDiffer(const HqNeighbourhood& n, int a, int b) {
 
 template <HqRule R>
 inline uint32_t HqEvaluate(const HqNeighbourhood& n) {
-  if constexpr (R.firstA == 0 && R.secondA == 0) {
+  if constexpr (R.testA == 0) {
     return HqMix<R.formula[0]>(n.c);
   } else {
-    uint32_t index = 0;
-    if constexpr (R.firstA != 0) index |= HqDiffer(n, R.firstA, R.firstB) ? 1u : 0u;
-    if constexpr (R.secondA != 0) index |= HqDiffer(n, R.secondA, R.secondB) ? 2u : 0u;
-    switch (index) {
-      case 0: return HqMix<R.formula[0]>(n.c);
-      case 1: return HqMix<R.formula[1]>(n.c);
-      case 2: return HqMix<R.formula[2]>(n.c);
-      default: return HqMix<R.formula[3]>(n.c);
-    }
+    return HqDiffer(n, R.testA, R.testB) ? HqMix<R.formula[1]>(n.c) : HqMix<R.formula[0]>(n.c);
   }
 }
 
