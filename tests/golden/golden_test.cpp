@@ -1,0 +1,175 @@
+// Golden outputs: for a fixed set of ROMs (the fixtures, the public games and the public test
+// ROMs of the manifest), the hashes of the last frame and of work RAM after a fixed number of
+// frames and a hash of every sound sample on the way, against the table recorded before the
+// renderer and the interpreter were tuned for speed (golden_outputs.txt beside this file).
+// Speed work must leave every picture, every byte and every sample as it was.
+//
+// Recording a new table (only when an output is meant to change):
+//   ZELVAR_GOLDEN_RECORD=FILE golden_tests --gtest_filter=GoldenRecord.*
+// writes the whole table; the 32-bit Windows build under Wine must then pass it unchanged.
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/apu.h"
+#include "core/machine.h"
+#include "core/sound.h"
+#include "core/sound_filter.h"
+#include "support/rom_harness.h"
+#include "support/test_roms.h"
+
+namespace {
+
+constexpr int kFrames = 300;
+
+// "fixture:NAME" (the build's fixture folder) or "roms:PATH" (below ZELVAR_TEST_ROMS).
+struct GoldenRow {
+  std::string rom;
+  int quality = 0;
+  uint64_t frameHash = 0, ramHash = 0;
+  uint64_t soundHash = 0;
+};
+
+std::string PathOf(const std::string& rom) {
+  if (rom.rfind("fixture:", 0) == 0) return test_roms::FixturePath(rom.substr(8));
+  return test_roms::PublicRomPath(rom.substr(5));
+}
+
+struct Outcome {
+  bool loaded = false;
+  uint64_t frameHash = 0, ramHash = 0, soundHash = 0;
+};
+
+Outcome RunRom(const std::string& path, int quality) {
+  Outcome o;
+  // After InitCore, which sets the sound settings up from their defaults.
+  if (!rom_harness::EnsureCore()) return o;
+  SetSoundRate(44100);
+  SetSoundQuality(quality);
+  // The output filter's accumulators and the renderers' counters and duty steps live on from
+  // game to game (power-on leaves them): start every ROM from the same sound state, so a
+  // row's outcome does not depend on the rows run before it in the same process.
+  ResetSoundFilterState();
+  ApuRender = ApuRenderState{};
+  SquarePhase[0] = SquarePhase[1] = 0;
+  TrianglePhase = 0;
+  if (!rom_harness::Load(path)) return o;
+  o.loaded = true;
+  uint64_t sound = 1469598103934665603ull;
+  for (int i = 0; i < kFrames; i++) {
+    uint8_t* frame = nullptr;
+    int32_t* samples = nullptr;
+    int32_t count = 0;
+    EmulateOneFrame(&frame, &samples, &count, 0);
+    for (int32_t k = 0; samples && k < count; k++) {
+      const uint32_t v = static_cast<uint32_t>(samples[k]);
+      for (int b = 0; b < 4; b++) sound = (sound ^ ((v >> (8 * b)) & 0xFF)) * 1099511628211ull;
+    }
+  }
+  // The harness's hashes read the frame it last saw: run one more frame through it.
+  rom_harness::RunFrames(1);
+  o.frameHash = rom_harness::FrameHash();
+  o.ramHash = rom_harness::RamHash();
+  o.soundHash = sound;
+  CloseGame();
+  return o;
+}
+
+std::vector<GoldenRow> ReadTable() {
+  std::vector<GoldenRow> rows;
+  std::ifstream in(std::string(ZELVAR_SOURCE_DIR) + "/tests/golden/golden_outputs.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    GoldenRow row;
+    std::string frame, ram, sound;
+    fields >> row.rom >> row.quality >> frame >> ram >> sound;
+    row.frameHash = std::strtoull(frame.c_str(), nullptr, 16);
+    row.ramHash = std::strtoull(ram.c_str(), nullptr, 16);
+    row.soundHash = std::strtoull(sound.c_str(), nullptr, 16);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// One test over the rows in table order: a row's sound can depend on the rows before it in
+// the process (a few renderer states live on), so every build replays the recording's order.
+// The fixtures come first, so without ZELVAR_TEST_ROMS their rows still see the same history.
+TEST(Golden, EveryRowIsUnchanged) {
+  const bool publicRoms = !test_roms::PublicRomPath("x").empty();
+  for (const GoldenRow& row : ReadTable()) {
+    const std::string path = PathOf(row.rom);
+    if (path.empty()) continue;
+    ASSERT_FALSE(test_roms::ReadFile(path).empty()) << "missing ROM " << path;
+    const Outcome o = RunRom(path, row.quality);
+    ASSERT_TRUE(o.loaded) << row.rom << ": " << rom_harness::JoinedLog();
+    EXPECT_EQ(o.frameHash, row.frameHash) << row.rom << " quality " << row.quality << ": the picture changed";
+    EXPECT_EQ(o.ramHash, row.ramHash) << row.rom << " quality " << row.quality << ": work RAM changed";
+    EXPECT_EQ(o.soundHash, row.soundHash) << row.rom << " quality " << row.quality << ": the sound changed";
+  }
+  if (!publicRoms) GTEST_SKIP() << "ZELVAR_TEST_ROMS is not set: only the fixtures' rows ran";
+}
+
+TEST(GoldenTable, HasRowsForFixturesGamesAndTestRoms) {
+  int fixtures = 0, games = 0, manifest = 0;
+  for (const GoldenRow& row : ReadTable()) {
+    if (row.rom.rfind("fixture:", 0) == 0)
+      fixtures++;
+    else if (row.rom.rfind("roms:games/", 0) == 0)
+      games++;
+    else
+      manifest++;
+  }
+  EXPECT_GT(fixtures, 0);
+  EXPECT_GT(games, 0);
+  EXPECT_GT(manifest, 0);
+}
+
+// Record mode: every fixture of the build, both games at both sound qualities, every ROM of
+// the manifest, in that order.
+TEST(GoldenRecord, WriteTable) {
+  const char* out = std::getenv("ZELVAR_GOLDEN_RECORD");
+  if (!out || !*out) GTEST_SKIP() << "ZELVAR_GOLDEN_RECORD is not set";
+  ASSERT_NE(std::getenv("ZELVAR_TEST_ROMS"), nullptr);
+  std::vector<std::pair<std::string, int>> roms;
+  std::vector<std::string> fixtures;
+  if (DIR* dir = opendir(ZELVAR_FIXTURE_DIR)) {
+    while (dirent* e = readdir(dir)) {
+      std::string name = e->d_name;
+      if (name.size() > 4 && name.substr(name.size() - 4) == ".nes") fixtures.push_back(name);
+    }
+    closedir(dir);
+  }
+  std::sort(fixtures.begin(), fixtures.end());
+  for (const std::string& f : fixtures) roms.push_back({"fixture:" + f, 0});
+  for (const char* game : {"games/BladeBuster.nes", "games/nes15-NTSC.nes"})
+    for (int q : {0, 1}) roms.push_back({std::string("roms:") + game, q});
+  std::ifstream manifest(std::string(ZELVAR_SOURCE_DIR) + "/tests/rom_manifest.txt");
+  std::string line;
+  while (std::getline(manifest, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    roms.push_back({"roms:" + line.substr(0, line.find('\t')), 0});
+  }
+  FILE* f = std::fopen(out, "wb");
+  ASSERT_NE(f, nullptr);
+  for (const auto& [rom, quality] : roms) {
+    const Outcome o = RunRom(PathOf(rom), quality);
+    if (!o.loaded) continue;
+    std::fprintf(f, "%s\t%d\t%016" PRIx64 "\t%016" PRIx64 "\t%016" PRIx64 "\n", rom.c_str(), quality,
+                 o.frameHash, o.ramHash, o.soundHash);
+  }
+  std::fclose(f);
+}
+
+}  // namespace
