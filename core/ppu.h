@@ -94,9 +94,6 @@ extern int32_t VerticalFixPending;  // 1 until this line's vertical scroll step 
 extern int32_t RenderNoRecurse;   // set while the hook-calling fetch path runs
 extern uint32_t PatternShift[2];  // low and high plane of the last fetched tiles
 extern uint32_t AttributeShift;   // two 2-bit palette numbers
-extern uint32_t PatternLowTable[256];
-extern uint32_t PatternHighTable[256];
-extern uint32_t AttributeTable[128];
 
 extern uint8_t SpriteList[64 * 4];  // {low plane, high plane, attributes, X} for the next line
 extern uint8_t SpriteCount;

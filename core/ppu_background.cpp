@@ -1,5 +1,6 @@
 // Background renderer: resumable per line in whole tiles, so a register write or bank switch
 // in the middle of a line first draws the part the beam has passed with the old state.
+#include <bit>
 #include <cstring>
 
 #include "core/board_hooks.h"
@@ -18,26 +19,42 @@ int32_t VerticalFixPending;
 int32_t RenderNoRecurse;
 uint32_t PatternShift[2];
 uint32_t AttributeShift;
-uint32_t PatternLowTable[256];
-uint32_t PatternHighTable[256];
-uint32_t AttributeTable[128];
 void (*InputScanlineHook)(uint8_t*, uint8_t*, uint32_t, int);
 
+// Background pixels four at a time. For each background palette and each combination of
+// four pixels' pattern bits (low plane in bits 0-3, high plane in bits 4-7, leftmost pixel in
+// the top bit of each), the four palette RAM colours, one byte per pixel, leftmost pixel in
+// the lowest byte; colour 0 of a palette carries the transparency bit 0x40 that sprites test.
+// Rebuilt when the background palettes differ from the ones it was built from.
+static uint32_t QuadColours[4][256];
+static uint8_t QuadPalette[16];
+static bool QuadColoursBuilt = false;
+
+// Byte mask of the pixels of an 8-pixel row that still come from the older of the two tiles
+// in the shift registers (the first 8 - FineX).
+static uint64_t OlderTilePixels[8];
+
 void BuildPpuTables() {
-  for (uint32_t i = 0; i < 256; i++) {
-    uint32_t v = 0;
-    for (uint32_t j = 0; j < 8; j++)
-      if ((i >> (7 - j)) & 1) v |= 1u << (4 * j);
-    PatternLowTable[i] = v;
-    PatternHighTable[i] = v * 2;
-  }
-  for (uint32_t p = 0; p < 16; p++) {
-    for (uint32_t x = 0; x < 8; x++) {
+  for (uint32_t x = 0; x < 8; x++) OlderTilePixels[x] = ~uint64_t(0) >> (8 * x);
+  QuadColoursBuilt = false;
+}
+
+static void RefreshQuadColours() {
+  if (QuadColoursBuilt && std::memcmp(QuadPalette, PaletteRam, sizeof QuadPalette) == 0) return;
+  std::memcpy(QuadPalette, PaletteRam, sizeof QuadPalette);
+  for (uint32_t p = 0; p < 4; p++) {
+    uint8_t colour[4] = {uint8_t(PaletteRam[4 * p] | 0x40), PaletteRam[4 * p + 1], PaletteRam[4 * p + 2],
+                         PaletteRam[4 * p + 3]};
+    for (uint32_t i = 0; i < 256; i++) {
       uint32_t v = 0;
-      for (uint32_t k = 0; k < 8; k++) v |= ((p >> (2 * ((x + k) >> 3))) & 3) << (2 + 4 * k);
-      AttributeTable[x | (p << 3)] = v;
+      for (uint32_t k = 0; k < 4; k++) {
+        uint32_t c = ((i >> (3 - k)) & 1) | (((i >> (7 - k)) & 1) << 1);
+        v |= uint32_t(colour[c]) << (8 * k);
+      }
+      QuadColours[p][i] = v;
     }
   }
+  QuadColoursBuilt = true;
 }
 
 void CatchUpPpu() {
@@ -66,12 +83,31 @@ void TestSpriteZero(int limit) {
   }
 }
 
+static_assert(std::endian::native == std::endian::little, "pixel rows are stored as words");
+
+// The 8 pixels at the front of the shift registers: the window of 8 pattern bits that fine
+// X selects, the older tile's palette for its first 8 - FineX pixels, the newer tile's for
+// the rest; pixel k in byte k.
+static inline uint64_t TilePixels(uint32_t patternLow, uint32_t patternHigh, uint32_t attributes,
+                                  uint32_t fineX) {
+  uint32_t s = 8 - fineX;
+  uint32_t low = (patternLow >> s) & 0xFF;
+  uint32_t high = (patternHigh >> s) & 0xFF;
+  uint32_t left = (low >> 4) | (high & 0xF0);
+  uint32_t right = (low & 0x0F) | ((high & 0x0F) << 4);
+  uint32_t older = attributes & 3, newer = (attributes >> 2) & 3;
+  uint64_t pixels = QuadColours[older][left] | uint64_t(QuadColours[older][right]) << 32;
+  if (older != newer) {
+    uint64_t other = QuadColours[newer][left] | uint64_t(QuadColours[newer][right]) << 32;
+    uint64_t mask = OlderTilePixels[fineX];
+    pixels = (pixels & mask) | (other & ~mask);
+  }
+  return pixels;
+}
+
 static inline void OutputTile(uint8_t* out) {
-  uint32_t s = 8 - FineX;
-  uint32_t bits = PatternLowTable[(PatternShift[0] >> s) & 0xFF] |
-                  PatternHighTable[(PatternShift[1] >> s) & 0xFF] |
-                  AttributeTable[FineX | (AttributeShift << 3)];
-  for (int k = 0; k < 8; k++) out[k] = PaletteRam[(bits >> (4 * k)) & 0xF];
+  const uint64_t pixels = TilePixels(PatternShift[0], PatternShift[1], AttributeShift, FineX & 7);
+  std::memcpy(out, &pixels, 8);
 }
 
 // Fetch steps 0 and 1 of a line fill the two-tile pipeline; from step 2 on, each step first
@@ -106,12 +142,35 @@ static inline void PlainFetch(uint32_t& a, uint32_t base, uint32_t fy, uint8_t* 
   a = NextCoarseX(a);
 }
 
-static void FetchPlain(int from, int to, uint32_t& a, uint32_t base, uint32_t fy,
+// The common path, with no hook to call: the shift registers and the output pointer live in
+// locals for the whole run (stores of pixels through a byte pointer would otherwise make the
+// compiler reload every global after each tile).
+static void FetchPlain(int from, int to, uint32_t& address, uint32_t base, uint32_t fy,
                        uint8_t* const* pages) {
+  uint32_t a = address;
+  uint32_t patternLow = PatternShift[0], patternHigh = PatternShift[1], attributes = AttributeShift;
+  uint8_t* out = LineOutput;
+  const uint32_t fineX = FineX & 7;
+  uint8_t* const nametables[4] = {NametablePages[0], NametablePages[1], NametablePages[2], NametablePages[3]};
   for (int x = from; x < to; x++) {
-    DrawFetchedTile(x);
-    PlainFetch(a, base, fy, pages);
+    if (x >= 2) {
+      const uint64_t pixels = TilePixels(patternLow, patternHigh, attributes, fineX);
+      std::memcpy(out, &pixels, 8);
+      out += 8;
+    }
+    const uint8_t* nt = nametables[(a >> 10) & 3];
+    uint32_t q = base + uint32_t(nt[a & 0x3FF]) * 16 + fy;
+    const uint8_t* page = pages[q >> 10];
+    attributes = (attributes >> 2) | (AttributeAt(nt, a) << 2);
+    patternLow = (patternLow << 8) | page[q];
+    patternHigh = (patternHigh << 8) | page[q + 8];
+    a = NextCoarseX(a);
   }
+  PatternShift[0] = patternLow;
+  PatternShift[1] = patternHigh;
+  AttributeShift = attributes;
+  LineOutput = out;
+  address = a;
 }
 
 // Boards that latch on the fetch address (MMC2/MMC4, A12 counters) see every nametable and
@@ -199,6 +258,7 @@ void RenderBackground(int lastPixel) {
     return;
   }
 
+  RefreshQuadColours();
   PaletteRam[0] |= 0x40;
   PaletteRam[4] |= 0x40;
   PaletteRam[8] |= 0x40;
@@ -248,9 +308,15 @@ void IncrementVerticalScroll() {
     v += 0x1000;
   } else {
     switch (v & 0x3E0) {
-      case 0x3A0: v ^= 0x7BA0; break;  // row 29: to row 0 of the other vertical nametable
-      case 0x3E0: v ^= 0x73E0; break;  // row 31 (attribute rows): to row 0, no switch
-      default: v = (v ^ 0x7000) + 32; break;
+      case 0x3A0:
+        v ^= 0x7BA0;
+        break;  // row 29: to row 0 of the other vertical nametable
+      case 0x3E0:
+        v ^= 0x73E0;
+        break;  // row 31 (attribute rows): to row 0, no switch
+      default:
+        v = (v ^ 0x7000) + 32;
+        break;
     }
   }
   VramAddress = v;
