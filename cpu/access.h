@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "core/cartridge.h"
 #include "core/cpu_memory.h"
 #include "cpu/cpu.h"
 
@@ -21,8 +22,18 @@
 struct PlainAccess {
   static constexpr bool kHooked = false;
 
+  // The plain page read, the handler of nearly every program-ROM byte, is served from the
+  // page table here, exactly as ReadCpuPage does, sparing an indirect call per fetch. The
+  // handler table stays the one authority: any other handler is called as usual.
   CPU_INLINE static uint8_t Read(uint32_t address) {
-    uint8_t value = ReadHandlers[address](address);
+    const ReadHandler handler = ReadHandlers[address];
+    uint8_t value;
+    if (handler == ReadCpuPage) {
+      const uint8_t* page = CpuPages[address >> 11];
+      value = page ? page[address] : Cpu.dataBus;
+    } else {
+      value = handler(address);
+    }
     Cpu.dataBus = value;
     return value;
   }

@@ -70,7 +70,11 @@ inline void RunCpu(int32_t dots) {
   if (Cpu.cycleBudget <= 0) return;  // the deficit carries over
   uint16_t pc = Cpu.PC;
   for (;;) {
-    if (Cpu.interruptRequests) {
+    // A level IRQ held while interrupts are masked is the common standing request (the
+    // frame counter's flag in many games): with nothing else pending the poll would do
+    // nothing, so it is skipped.
+    if (Cpu.interruptRequests &&
+        ((Cpu.interruptRequests & (ReqReset | ReqNmiDelayed | ReqNmi | IrqDebug)) || !(Cpu.prevP & FlagI))) {
       pc = PollInterrupts<M>(pc);
       if (Cpu.cycleBudget <= 0) {
         Cpu.prevP = Cpu.P;
