@@ -80,8 +80,16 @@ void InstallApuHandlers();
 // DMC stopped. Leaves the register mirror, the envelopes and the interrupt requests alone.
 void ResetApu();
 // Advances the audio unit by the CPU cycles of one instruction (called after each fetch):
-// the frame sequencer, one DMC fetch when its buffer is empty, and the DMC output unit.
-void AdvanceApu(int32_t cycles);
+// the frame sequencer, one DMC fetch when its buffer is empty, and the DMC output unit. Most
+// instructions only count the two countdowns down; AdvanceApuDue does the rest when a
+// sequencer step, a DMC fetch or a DMC output bit is due.
+void AdvanceApuDue();
+inline void AdvanceApu(int32_t cycles) {
+  FrameCountdown -= cycles * 48;
+  ApuDmc.countdown -= cycles;
+  if (FrameCountdown <= 0 || ApuDmc.countdown <= 0 || (ApuDmc.bytesLeft && !ApuDmc.bufferFull))
+    AdvanceApuDue();
+}
 
 void WriteApuChannel(uint32_t address, uint8_t value);       // 0x4000-0x400F
 void WriteApuDmc(uint32_t address, uint8_t value);           // 0x4010-0x4013

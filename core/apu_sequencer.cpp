@@ -27,8 +27,8 @@ static void FetchDmcByte() {
   }
 }
 
-static void ClockDmcOutput(int32_t cycles) {
-  ApuDmc.countdown -= cycles;
+// The output unit's bits whose time has come (AdvanceApu has counted the countdown down).
+static void ClockDmcOutput() {
   while (ApuDmc.countdown <= 0) {
     if (ApuDmc.outputActive) {
       if (CoreSettings.soundRate) {
@@ -55,14 +55,13 @@ static void ClockDmcOutput(int32_t cycles) {
   }
 }
 
-void AdvanceApu(int32_t cycles) {
-  FrameCountdown -= cycles * 48;
+void AdvanceApuDue() {
   if (FrameCountdown <= 0) {
     StepFrameSequencer();
     FrameCountdown += FramePeriod;
   }
   if (ApuDmc.bytesLeft && !ApuDmc.bufferFull) FetchDmcByte();
-  ClockDmcOutput(cycles);
+  ClockDmcOutput();
 }
 
 void StepFrameSequencer() {
