@@ -142,29 +142,53 @@ static inline void PlainFetch(uint32_t& a, uint32_t base, uint32_t fy, uint8_t* 
   a = NextCoarseX(a);
 }
 
-// The common path, with no hook to call: the shift registers and the output pointer live in
-// locals for the whole run (stores of pixels through a byte pointer would otherwise make the
-// compiler reload every global after each tile).
+// One tile's 8 pixels in its own palette, pixel k in byte k.
+static inline uint64_t DecodeTile(uint32_t low, uint32_t high, uint32_t palette) {
+  const uint32_t left = ((low >> 4) & 0x0F) | (high & 0xF0);
+  const uint32_t right = (low & 0x0F) | ((high & 0x0F) << 4);
+  return QuadColours[palette][left] | uint64_t(QuadColours[palette][right]) << 32;
+}
+
+// The common path, with no hook to call. Each tile is decoded into its 8 pixels once, as it is
+// fetched; fine X then takes the last pixels of the older tile and the first of the newer
+// one. The shift registers and the output pointer live in locals for the whole run (stores of
+// pixels through a byte pointer would otherwise make the compiler reload every global after
+// each tile) and are stored back for the other paths and the next call.
 static void FetchPlain(int from, int to, uint32_t& address, uint32_t base, uint32_t fy,
                        uint8_t* const* pages) {
   uint32_t a = address;
   uint32_t patternLow = PatternShift[0], patternHigh = PatternShift[1], attributes = AttributeShift;
+  uint64_t older = DecodeTile(patternLow >> 8, patternHigh >> 8, attributes & 3);
+  uint64_t newer = DecodeTile(patternLow & 0xFF, patternHigh & 0xFF, (attributes >> 2) & 3);
   uint8_t* out = LineOutput;
   const uint32_t fineX = FineX & 7;
   uint8_t* const nametables[4] = {NametablePages[0], NametablePages[1], NametablePages[2], NametablePages[3]};
-  for (int x = from; x < to; x++) {
-    if (x >= 2) {
-      const uint64_t pixels = TilePixels(patternLow, patternHigh, attributes, fineX);
-      std::memcpy(out, &pixels, 8);
-      out += 8;
-    }
+  for (int x = from; x < to;) {
+    // A run of tiles along one nametable row, up to where coarse X wraps into the other
+    // horizontal nametable.
     const uint8_t* nt = nametables[(a >> 10) & 3];
-    uint32_t q = base + uint32_t(nt[a & 0x3FF]) * 16 + fy;
-    const uint8_t* page = pages[q >> 10];
-    attributes = (attributes >> 2) | (AttributeAt(nt, a) << 2);
-    patternLow = (patternLow << 8) | page[q];
-    patternHigh = (patternHigh << 8) | page[q + 8];
-    a = NextCoarseX(a);
+    const uint8_t* tiles = nt + (a & 0x3E0);
+    const uint8_t* attributeRow = nt + 0x3C0 + (((a >> 7) & 7) << 3);
+    const uint32_t lowerHalf = (a & 0x40) >> 4;  // the attribute byte's lower two quarters
+    uint32_t cx = a & 0x1F;
+    const int end = to - x < int(32 - cx) ? to : x + int(32 - cx);
+    for (; x < end; x++, cx++) {
+      if (x >= 2) {
+        const uint64_t pixels = fineX ? (older >> (8 * fineX)) | (newer << (64 - 8 * fineX)) : older;
+        std::memcpy(out, &pixels, 8);
+        out += 8;
+      }
+      const uint32_t q = base + uint32_t(tiles[cx]) * 16 + fy;
+      const uint8_t* page = pages[q >> 10];
+      const uint32_t attribute = (attributeRow[cx >> 2] >> ((cx & 2) + lowerHalf)) & 3;
+      const uint32_t low = page[q], high = page[q + 8];
+      attributes = (attributes >> 2) | (attribute << 2);
+      patternLow = (patternLow << 8) | low;
+      patternHigh = (patternHigh << 8) | high;
+      older = newer;
+      newer = DecodeTile(low, high, attribute);
+    }
+    a = cx == 32 ? (a & ~0x1Fu) ^ 0x400 : (a & ~0x1Fu) | cx;
   }
   PatternShift[0] = patternLow;
   PatternShift[1] = patternHigh;

@@ -27,29 +27,27 @@ static inline void ReloadHorizontalScroll() {
   if (RenderingOn()) VramAddress = (VramAddress & 0xFBE0) | (TempAddress & 0x041F);
 }
 
-static inline bool ScanlineHookDue() {
-  return ScanlineHook && RenderingOn() && (PpuControl & 0x38) != 0x18;
-}
+static inline bool ScanlineHookDue() { return ScanlineHook && RenderingOn() && (PpuControl & 0x38) != 0x18; }
 
 // Greyscale keeps the grey column of the 64 colours; emphasis picks the XBuf index range
 // (0x40-0x7F some bits, 0x80-0xBF none, 0xC0-0xFF all three).
 static void FinishLineColours(uint8_t* row) {
-  uint32_t andMask = 0xFFFFFFFFu, orMask = 0;
-  if (RenderingOn() && (PpuMask & 0x01)) andMask = 0x30303030u;
+  uint64_t andMask = ~uint64_t(0), orMask = 0;
+  if (RenderingOn() && (PpuMask & 0x01)) andMask = 0x3030303030303030ull;
   uint8_t emphasis = PpuMask & 0xE0;
   if (emphasis == 0xE0) {
-    orMask = 0xC0C0C0C0u;
+    orMask = 0xC0C0C0C0C0C0C0C0ull;
   } else if (emphasis) {
-    orMask = 0x40404040u;
+    orMask = 0x4040404040404040ull;
   } else {
-    andMask &= 0x3F3F3F3Fu;
-    orMask = 0x80808080u;
+    andMask &= 0x3F3F3F3F3F3F3F3Full;
+    orMask = 0x8080808080808080ull;
   }
-  for (int x = 0; x < 256; x += 4) {
-    uint32_t group;
-    std::memcpy(&group, row + x, 4);
+  for (int x = 0; x < 256; x += 8) {
+    uint64_t group;
+    std::memcpy(&group, row + x, 8);
     group = (group & andMask) | orMask;
-    std::memcpy(row + x, &group, 4);
+    std::memcpy(row + x, &group, 8);
   }
 }
 
