@@ -453,3 +453,7 @@ void FmCore_WritePort(FmCore* core, uint32_t port, uint32_t value) {
     core->addressLatch = int32_t(value & 0xFF);
   }
 }
+
+FmTableView FmCore_Tables() {
+  return {AttackCurve, DbToLinear, FullSine, HalfSine, TotalLevelTable, PhaseStepTable};
+}

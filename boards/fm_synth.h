@@ -55,3 +55,15 @@ uint32_t FmCore_SetMask(FmCore* core, uint32_t mask);
 uint32_t FmCore_ToggleMask(FmCore* core, uint32_t mask);
 void FmCore_RefreshAll(FmCore* core);
 void FmCore_WritePort(FmCore* core, uint32_t port, uint32_t value);
+
+// Read-only views of the tables the last FmCore_Create or FmCore_SetRate built, so that a test
+// can hold entries against the rules they are built by.
+struct FmTableView {
+  const uint16_t* attackCurve;            // [128]
+  const int16_t* dbToLinear;              // [1024]
+  const uint16_t* fullSine;               // [512]
+  const uint16_t* halfSine;               // [512]
+  const int32_t (*totalLevel)[8][64][4];  // [fnum >> 5][block][level][KL]
+  const int32_t (*phaseStep)[8][16];      // [fnum][block][ML]
+};
+FmTableView FmCore_Tables();

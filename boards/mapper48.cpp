@@ -56,14 +56,22 @@ void WriteIrq(uint32_t address, uint8_t value) {
   }
 }
 
-// A restored counter is clamped so that it still reaches 0x100.
+// The counter climbs from the latch and fires once on reaching 0x100; enabled again without
+// a reload it climbs past 0x100 and fires no more.
 void Scanline() {
   if (!InesIrqEnable) return;
-  InesIrqCounter = (InesIrqCounter & 0xFF) + 1;
+  InesIrqCounter = int32_t(uint32_t(InesIrqCounter) + 1);
   if (InesIrqCounter == 0x100) {
     RaiseIrq(IrqBoard);
     InesIrqEnable = 0;
   }
+}
+
+// A counter from a state outside 0..0x100 is brought into it: below 0 it is a latch of 0,
+// above 0x100 it is one that has fired, and both count on as they would.
+void Restore(int) {
+  if (InesIrqCounter < 0) InesIrqCounter = 0;
+  if (InesIrqCounter > 0x100) InesIrqCounter = 0x100;
 }
 
 }  // namespace
@@ -72,4 +80,5 @@ void InitMapper48() {
   MapWriteRange(0x8000, 0xBFFF, WriteBanks);
   MapWriteRange(0xC000, 0xFFFF, WriteIrq);
   ScanlineHook = Scanline;
+  InesRestoreHook = Restore;
 }

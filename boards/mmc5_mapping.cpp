@@ -203,8 +203,9 @@ void Mmc5Core_SyncNametables() {
 
 void Mmc5Core_FillTiles() { std::memset(Mmc5FillBuffer, Mmc5FillTile, 960); }
 
+// The whole written byte is spread, not only its low two bits: 0x04 fills 0x54.
 void Mmc5Core_FillAttributes() {
-  uint8_t v = Mmc5FillAttr & 3;
+  uint32_t v = Mmc5FillAttr;
   std::memset(Mmc5FillBuffer + 960, uint8_t(v | v << 2 | v << 4 | v << 6), 64);
 }
 

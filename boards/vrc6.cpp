@@ -30,16 +30,12 @@ void Write(uint32_t address, uint8_t value) {
     return;
   }
   switch (a & 0xF003) {
+    // The PRG registers answer at 0x8000 and 0xC000 alone (after the line exchange);
+    // 0x8001-0x8003 and 0xC001-0xC003 switch nothing.
     case 0x8000:
-    case 0x8001:
-    case 0x8002:
-    case 0x8003:
       SetInesPrgBank16k(0x8000, value);
       break;
     case 0xC000:
-    case 0xC001:
-    case 0xC002:
-    case 0xC003:
       SetInesPrgBank8k(0xC000, value);
       break;
     case 0xD000:

@@ -50,6 +50,8 @@ void SetBaseDir(const char* directory) {
   std::snprintf(BaseDir, sizeof BaseDir, "%s", directory ? directory : "");
 }
 
+const char* GetBaseDir() { return BaseDir; }
+
 void SetOverrideDir(int32_t index, const char* directory) {
   if (index < 0 || index >= kOverrideDirCount) return;
   OverrideDirs[index] = directory;

@@ -46,6 +46,7 @@ char* MakeFilePath(int32_t kind, int32_t number, const char* extension);
 // without cutting it, else 1.
 int32_t SplitGamePath(const char* path);
 void SetBaseDir(const char* directory);
+const char* GetBaseDir();
 // Stores the pointer itself (the caller keeps the text alive); index 5 and above ignored.
 void SetOverrideDir(int32_t index, const char* directory);
 char* MakeMovieDirPath(int32_t kind);

@@ -105,6 +105,22 @@ static bool SelectZipMember(unzFile zip, const char* extension) {
   return true;
 }
 
+// A game image may happen to hold a zip directory (a small zip inside CHR data is enough for
+// unzOpen, which scans the file's tail): a file that begins with a game signature is that game.
+static bool BeginsWithGameSignature(const char* path) {
+  static const char* const kSignatures[] = {"NES\x1A", "UNIF", "FDS\x1A", "NESM\x1A"};
+  FILE* file = ZELVD_OpenFile(path, "rb");
+  if (!file) return false;
+  char head[5];
+  size_t got = std::fread(head, 1, sizeof head, file);
+  std::fclose(file);
+  for (const char* signature : kSignatures) {
+    size_t length = std::strlen(signature);
+    if (got >= length && std::memcmp(head, signature, length) == 0) return true;
+  }
+  return false;
+}
+
 static void CloseIps(FILE* ips) {
   if (ips) std::fclose(ips);
 }
@@ -138,7 +154,8 @@ GameStream* OpenGameStream(const char* path, const char* ipsPath, const char* mo
     return nullptr;
   }
 
-  if (unzFile zip = OpenZipArchive(path)) {
+  unzFile zip = BeginsWithGameSignature(path) ? nullptr : OpenZipArchive(path);
+  if (zip) {
     MemoryImage* image = nullptr;
     if (SelectZipMember(zip, extension)) image = MakeMemoryImage(zip, IMAGE_SOURCE_ZIP);
     if (!image) {

@@ -48,7 +48,7 @@ void RunBotInputQueue() {
     JoypadBytes[2] = JoypadBytes[3] = 0;
     FrameAdvance();  // exactly one frame runs with these pads
   } else if ((entry >> 16) == 1) {
-    LoadStateSlot(nullptr);
+    LoadState(nullptr);  // as a user's load: the load flags update and netplay peers get it
   }
   if (uint32_t(BotInputIndex) >= count || BotInputIndex > 1022) {
     StoreBotWord(0, 0);

@@ -104,6 +104,12 @@ int32_t GetMovieInfo(const char* path, MovieInfo* info);
 // Another emulator's movie (".fmv", ".nmv", ".vmv") converted by the external tool into out
 // (kPathBufferSize bytes); returns out when converted, else path.
 const char* ConvertForeignMovie(const char* path, char* out);
+// The converter's command line for the movie at path (type 1-3: ".fmv", ".nmv", ".vmv") and
+// the output out: the converter's absolute path under the base directory, then the options
+// and the two files, each value quoted. 0 when it does not fit size or a value cannot be
+// quoted (a double quote or a control character), else 1.
+int32_t BuildConverterCommandLine(char* command, uint32_t size, const char* path, const char* out,
+                                  int32_t type);
 
 // ---- Slots, display and commands -----------------------------------------------------------
 

@@ -93,13 +93,14 @@ static void ReceiveCheats(uint32_t length) {
   RemoveNetTempFile();
 }
 
-static int32_t SendCheatsAndState() {
+// A failed save has shown its error and leaves the connection up: the exchange then reads on
+// to its command-0 block, so the next frame's exchange stays in step with the server.
+static void SendCheatsAndState() {
   char* path = MakeFilePath(PATH_CHEATS, 0, nullptr);
   // A game without a cheat file sends none; the state follows all the same.
   if (path) SendNetplayFile(NETPLAY_CMD_CHEATS, path);
   FreeMemory(path);
-  if (!NetplayActive) return 0;
-  return SendNetplayState();
+  if (NetplayActive) SendNetplayState();
 }
 
 static int32_t ReceiveChat(uint32_t length) {
@@ -123,7 +124,7 @@ static int32_t ReceiveChat(uint32_t length) {
   return 1;
 }
 
-// 1 to go on reading blocks, 0 when the exchange ends here.
+// 1 to go on reading blocks, 0 when the connection went while handling the block.
 static int32_t HandleBlock(const uint8_t* block) {
   uint32_t length = LoadLe32(block);
   switch (block[4]) {
@@ -131,7 +132,7 @@ static int32_t HandleBlock(const uint8_t* block) {
       ReceiveState(length);
       break;
     case NETPLAY_CMD_REQUEST:
-      if (!SendCheatsAndState()) return 0;
+      SendCheatsAndState();
       break;
     case NETPLAY_CMD_CHEATS:
       ReceiveCheats(length);

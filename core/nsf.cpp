@@ -375,7 +375,8 @@ int NsfLoad(GameStream* stream) {
   GameCallback = NsfGameCallback;
   LogFileInformation();
   AddPlayerState();
-  SetPalMode(Nsf.videoByte);
+  // 2 marks a file for both systems (and higher values mean nothing): the user's choice stands.
+  if (Nsf.videoByte <= 1) SetPalMode(Nsf.videoByte);
   return 1;
 }
 

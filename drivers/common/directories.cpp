@@ -51,15 +51,20 @@ void MakePathDirs(const char* path) {
   }
 }
 
-void SetBaseDirFromPath(const char* exePath) {
+int32_t SetBaseDirFromPath(const char* exePath) {
   size_t length = std::strlen(exePath);
-  if (length >= kBaseDirectorySize) length = kBaseDirectorySize - 1;
+  // A cut path names another folder: the configuration and saves would land there.
+  if (length == 0 || length >= kBaseDirectorySize) {
+    BaseDirectory[0] = 0;
+    return 0;
+  }
   std::memcpy(BaseDirectory, exePath, length);
   BaseDirectory[length] = 0;
   char* back = std::strrchr(BaseDirectory, '\\');
   char* forward = std::strrchr(BaseDirectory, '/');
   char* last = back > forward ? back : forward;
   if (last) *last = 0;
+  return 1;
 }
 
 const char* EffectiveBaseDir() { return OverrideDirs[OD_BASE] ? OverrideDirs[OD_BASE] : BaseDirectory; }

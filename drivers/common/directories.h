@@ -15,7 +15,8 @@ extern const char* const DefaultSubdirNames[5];
 // prefixes longer than the system's path limit are skipped.
 void MakePathDirs(const char* path);
 // Sets BaseDirectory from the executable's path: everything from the last separator removed.
-void SetBaseDirFromPath(const char* exePath);
+// 0 (BaseDirectory left empty) when the path is empty or longer than 2,047 characters.
+int32_t SetBaseDirFromPath(const char* exePath);
 // The directory that holds the default sub-directories: "odbase" when set, else BaseDirectory.
 const char* EffectiveBaseDir();
 // Formats "<base>\<name>" of override key index 0-4 into buffer; 0 when it does not fit.

@@ -44,6 +44,9 @@ void ClearKeyArrays();
 // 1 only on the first call after the key went down; the latch clears while the key is up.
 int32_t KeyJustPressed(uint32_t scanCode);
 void ClearKeyJustPressed();
+// The KeyJustPressed latch set for every key down now and cleared for the others: a key held
+// when a capture starts (the Enter that opened it) counts only once released and pressed again.
+void LatchHeldKeys();
 
 // ---- Joystick input codes --------------------------------------------------------------------
 

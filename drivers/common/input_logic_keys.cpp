@@ -78,3 +78,7 @@ int32_t KeyJustPressed(uint32_t scanCode) {
 }
 
 void ClearKeyJustPressed() { std::memset(JustPressedLatch, 0, sizeof(JustPressedLatch)); }
+
+void LatchHeldKeys() {
+  for (uint32_t code = 0; code < kKeyCodeCount; code++) JustPressedLatch[code] = KeyHeldFrames[code] ? 1 : 0;
+}

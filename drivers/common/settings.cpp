@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+// Every setting starts zero here; ApplySettingDefaults below gives each its default, once
+// at start-up and again from ResetSettings, so the defaults are written in one place.
 char* RecentFiles[kRecentCount];
 char* RecentDirs[kRecentCount];
 int32_t NtscColor;
@@ -16,46 +18,42 @@ int32_t PalSetting;
 int32_t GenieSetting;
 int32_t FullScreen;
 int32_t VideoModeIndex;
-int32_t SoundEnabled = 1;
-int32_t StatusIcon = 1;
+int32_t SoundEnabled;
+int32_t StatusIcon;
 char* GameFileDir;
 char* OverrideDirs[kOverrideKeyCount];
 int32_t WindowedSpecial;
-double WindowScaleX = 1.0;
-double WindowScaleY = 1.0;
-double AspectWidth = 1.0;
-double AspectHeight = 1.0;
-int32_t SoundRate = 44100;
-int32_t SoundBufferTime = 50;
-int32_t SoundOptions = SOPT_SECONDARY_BUFFER | SOPT_GLOBAL_FOCUS;
+double WindowScaleX;
+double WindowScaleY;
+double AspectWidth;
+double AspectHeight;
+int32_t SoundRate;
+int32_t SoundBufferTime;
+int32_t SoundOptions;
 int32_t SoundQuality;
-int32_t SoundVolume = 100;
-int32_t GuiOptions = GOPT_NO_SCREEN_SAVER;
-int32_t EmuOptions = EOPT_RUN_IN_BACKGROUND | EOPT_FORCE_INTEGRAL_SCALE;
+int32_t SoundVolume;
+int32_t GuiOptions;
+int32_t EmuOptions;
 uint8_t CustomPaletteSetting[64 * 3];
-int32_t UserInputDevices[3] = {1, 1, 0};
-int32_t CustomVideoMode[6] = {320, 240, 8, 0, 1, 1};
+int32_t UserInputDevices[3];
+int32_t CustomVideoMode[6];
 int32_t CustomModeSpecial;
-int32_t FirstLineNtsc = 8;
-int32_t LastLineNtsc = 231;
-int32_t FirstLinePal = 0;
-int32_t LastLinePal = 239;
+int32_t FirstLineNtsc;
+int32_t LastLineNtsc;
+int32_t FirstLinePal;
+int32_t LastLinePal;
 int32_t DisableVideoAccel;
 int32_t WindowedSync;
 int32_t FullScreenSync;
 int32_t IsMaximized;
-int32_t MaxConBSkip = 32;
-int32_t FastForwardSkip = 32;
-int32_t RemoteTcpPort = 4046;
-int32_t NetLocalPlayers = 1;
+int32_t MaxConBSkip;
+int32_t FastForwardSkip;
+int32_t RemoteTcpPort;
+int32_t NetLocalPlayers;
 char* NetGameKey;
 char* NetPlayHost;
 char* NetPlayNick;
 char* NetPassword;
-// The bindings start with the built-in defaults (drivers/common/input_logic_bindings.cpp),
-// which a set keeps until the configuration file supplies its key.
-void SetDefaultBindings();
-[[maybe_unused]] static const int DefaultBindingsSet = (SetDefaultBindings(), 1);
 InputBinding PowerPadBindings[2][12];
 InputBinding QuizKingBindings[6];
 InputBinding FamilyTrainerBindings[12];
@@ -65,12 +63,52 @@ InputBinding GamePadBindings[4][10];
 InputBinding FamilyKeyboardBindings[72];
 InputBinding SuborKeyboardBindings[96];
 int32_t ZELVD_CommandMapping[kCommandCount];
-int32_t ReplayReadOnlyDefault = 1;
+int32_t ReplayReadOnlyDefault;
 int32_t AutoHoldKey;
 int32_t AutoHoldClearKey;
 char* MemWatchDir;
 char* BasicBotDir;
 int32_t EnableBackgroundInput;
+
+void SetDefaultBindings();  // drivers/common/input_logic_bindings.cpp
+
+void ApplySettingDefaults() {
+  NtscColor = NtscTintSetting = NtscHueSetting = 0;
+  PalSetting = GenieSetting = FullScreen = VideoModeIndex = 0;
+  SoundEnabled = StatusIcon = 1;
+  WindowedSpecial = 0;
+  WindowScaleX = WindowScaleY = AspectWidth = AspectHeight = 1.0;
+  SoundRate = 44100;
+  SoundBufferTime = 50;
+  SoundOptions = SOPT_SECONDARY_BUFFER | SOPT_GLOBAL_FOCUS;
+  SoundQuality = 0;
+  SoundVolume = 100;
+  GuiOptions = GOPT_NO_SCREEN_SAVER;
+  EmuOptions = EOPT_RUN_IN_BACKGROUND | EOPT_FORCE_INTEGRAL_SCALE;
+  std::memset(CustomPaletteSetting, 0, sizeof(CustomPaletteSetting));
+  UserInputDevices[0] = UserInputDevices[1] = 1;
+  UserInputDevices[2] = 0;
+  const int32_t mode[6] = {320, 240, 8, 0, 1, 1};
+  std::memcpy(CustomVideoMode, mode, sizeof(mode));
+  CustomModeSpecial = 0;
+  FirstLineNtsc = 8;
+  LastLineNtsc = 231;
+  FirstLinePal = 0;
+  LastLinePal = 239;
+  DisableVideoAccel = WindowedSync = FullScreenSync = IsMaximized = 0;
+  MaxConBSkip = FastForwardSkip = 32;
+  RemoteTcpPort = 4046;
+  NetLocalPlayers = 1;
+  // The built-in bindings (drivers/common/input_logic_bindings.cpp); the hotkeys start empty
+  // and the program fills in the default hotkeys before it reads the configuration file.
+  SetDefaultBindings();
+  std::memset(ZELVD_CommandMapping, 0, sizeof(ZELVD_CommandMapping));
+  ReplayReadOnlyDefault = 1;
+  AutoHoldKey = AutoHoldClearKey = MovieFrameDisplay = MovieInputDisplay = EnableBackgroundInput = 0;
+}
+
+// Before main: no other initialiser reads a setting.
+[[maybe_unused]] static const int DefaultsApplied = (ApplySettingDefaults(), 1);
 
 // Older versions kept the netplay password in the clear under "netpassword". It is still
 // read, moved into NetPassword and from then on written only protected.

@@ -130,5 +130,8 @@ void ReadMainConfig(const char* path);
 int32_t WriteMainConfig(const char* path);
 // Puts every value that indexes a table or sizes a buffer elsewhere back in range.
 void ValidateSettings();
+// Gives every setting its default (strings are left to the caller): the one place the
+// defaults are written, run before main and by ResetSettings.
+void ApplySettingDefaults();
 // Restores every setting to its built-in default and frees the strings (for tests).
 void ResetSettings();

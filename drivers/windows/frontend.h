@@ -33,8 +33,9 @@ void RefreshMessageLog();
 void ShowAbout();
 void RequestExit();
 
-// Base directory from the executable's path; thread priority from eoptions.
-void SetBaseDirFromExe();
+// Base directory from the executable's path (0 when that path does not fit, which stops
+// start-up); thread priority from eoptions.
+int32_t SetBaseDirFromExe();
 void ApplyThreadPriority();
 // Forms ConfigPath from the base directory; 0 when it does not fit.
 int32_t FormatConfigPath();

@@ -89,8 +89,10 @@ INT_PTR CALLBACK NewInputProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
       SetWindowLongPtrA(dialog, DWLP_USER, LONG_PTR(capture));
       capture->dialog = dialog;
       capture->value = 0;
-      ClearKeyJustPressed();
       SetKeyboardBackground(1);
+      // Keys already down (the Enter that opened the dialog) count only after their release.
+      ReadKeyboard();
+      LatchHeldKeys();
       capture->stop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
       if (capture->stop) capture->thread = CreateThread(nullptr, 0, PaceCapture, capture, 0, nullptr);
       if (!capture->thread) {

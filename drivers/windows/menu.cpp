@@ -1,5 +1,7 @@
 // The commands of ZELVMENU, the items that need a game, the check marks and the menu bar.
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 #include "core/commands.h"
 #include "core/driver.h"
@@ -134,12 +136,16 @@ static bool ChangesTheGame(UINT id) {
 void RunMenuCommand(HWND window, UINT id) {
   if (ChangesTheGame(id) && DeferUntilFrameEnds(WM_COMMAND, MAKEWPARAM(id, 0), 0)) return;
   if (id >= IDM_RECENT_FILE_FIRST && id < IDM_RECENT_FILE_FIRST + kRecentCount) {
-    // A copy: opening the game moves the entries of the list.
+    // A copy: opening the game moves the entries of the list. It is as long as the entry,
+    // which holds any path a game was opened from (dropped files may exceed MAX_PATH).
     const char* entry = RecentFiles[id - IDM_RECENT_FILE_FIRST];
     if (entry) {
-      char path[MAX_PATH + 1];
-      lstrcpynA(path, entry, sizeof(path));
-      OpenGame(path);
+      const size_t size = std::strlen(entry) + 1;
+      if (char* path = static_cast<char*>(std::malloc(size))) {
+        std::memcpy(path, entry, size);
+        OpenGame(path);
+        std::free(path);
+      }
     }
     return;
   }

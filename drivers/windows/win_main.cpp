@@ -80,7 +80,15 @@ int main(int argc, char** argv) {
   SetDefaultHotkeys();
   std::srand(GetTickCount());
   ModuleInstance = GetModuleHandleA(nullptr);
-  SetBaseDirFromExe();
+  if (!SetBaseDirFromExe()) {
+    // Without it the configuration and every saved file would land at the drive's root.
+    ShowErrorBoxText(
+        "The program's own path is too long (at most 2047 characters), so its folder cannot be "
+        "used for the configuration and saved files.\nMove the program to a folder with a shorter "
+        "path.");
+    Shutdown(0);
+    return kExitStartupFailed;
+  }
   if (FormatConfigPath()) LoadConfig(ConfigPath);
   const char* game = ParseCommandLine(argc, argv);
   HandSettingsToCore();

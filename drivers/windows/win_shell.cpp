@@ -62,12 +62,16 @@ void RequestExit() {
   ExitInProgress = 0;
 }
 
-void SetBaseDirFromExe() {
-  char path[kBaseDirectorySize];
-  DWORD length = GetModuleFileNameA(nullptr, path, sizeof(path) - 1);
-  if (length == 0 || length >= sizeof(path) - 1) length = 0;
+int32_t SetBaseDirFromExe() {
+  // One byte more than a base path may hold: a result that fills it was cut.
+  char path[kBaseDirectorySize + 1];
+  DWORD length = GetModuleFileNameA(nullptr, path, sizeof(path));
+  if (length == 0 || length >= sizeof(path) - 1) {
+    BaseDirectory[0] = 0;
+    return 0;
+  }
   path[length] = 0;
-  SetBaseDirFromPath(path);
+  return SetBaseDirFromPath(path);
 }
 
 int32_t FormatConfigPath() {

@@ -43,8 +43,40 @@ TEST_F(ConfigFile, DefaultsAreTheFixedRecordsInTableOrder) {
   EXPECT_EQ(ParseRecords(bytes), expected);
   // The quote bytes are part of the key.
   EXPECT_NE(bytes.find(std::string("\x22palyo\x22\0", 8)), std::string::npos);
-  EXPECT_NE(bytes.find(Record("\"eoptions\"", Int32(0x4001))), std::string::npos);
-  EXPECT_NE(bytes.find(Record("soundrate", Int32(44100))), std::string::npos);
+  // The values: the same defaults the program starts with, as the file stores them.
+  auto f64 = [](double v) { return std::string(reinterpret_cast<const char*>(&v), 8); };
+  const std::pair<std::string, std::string> values[] = {
+      {"ntsccol", Int32(0)},
+      {"\"sound\"", Int32(1)},
+      {"\"sicon\"", Int32(1)},
+      {"winsizemulx", f64(1.0)},
+      {"\"saspecth987\"", f64(1.0)},
+      {"soundrate", Int32(44100)},
+      {"soundbuftime", Int32(50)},
+      {"soundoptions", Int32(6)},
+      {"soundvolume", Int32(100)},
+      {"goptions", Int32(1)},
+      {"\"eoptions\"", Int32(0x4001)},
+      {"\"InputType\"", Int32(1) + Int32(1) + Int32(0)},
+      {"\"vmcx\"", Int32(320)},
+      {"\"vmcb\"", Int32(8)},
+      {"\"vmcys\"", Int32(1)},
+      {"\"srendline\"", Int32(8)},
+      {"\"erendline\"", Int32(231)},
+      {"\"erendlinep\"", Int32(239)},
+      {"maxconbskip", Int32(32)},
+      {"ffbskip", Int32(32)},
+      {"remotetport", Int32(4046)},
+      {"netlocalplayers", Int32(1)},
+      {"moviereadonly", Int32(1)},
+  };
+  for (const auto& [key, value] : values) EXPECT_NE(bytes.find(Record(key, value)), std::string::npos) << key;
+  // The bindings are the built-in ones: pad 1 has one key on each of its eight buttons.
+  InputBinding pad1[10];
+  size_t at = bytes.find(std::string("GamePadConfig") + '\0');
+  ASSERT_NE(at, std::string::npos);
+  std::memcpy(pad1, bytes.data() + at + 14 + 4, sizeof(pad1));
+  for (int i = 0; i < 8; i++) EXPECT_EQ(pad1[i].count, 1u) << i;
 }
 
 TEST_F(ConfigFile, SetStringsAreWrittenWithTheirNulAndReadBack) {
@@ -163,6 +195,9 @@ TEST_F(ConfigFile, ValidationPutsEveryValueBackInRange) {
                      Record("ZELVD_CommandMapping", hotkeys);
   std::string path = Path("wild.cfg");
   WriteFile(path, file);
+  // Damaged bindings fall back to the built-in ones the settings start with.
+  const InputBinding builtIn[2] = {GamePadBindings[0][0], GamePadBindings[0][1]};
+  ASSERT_EQ(builtIn[0].count, 1u);
   ReadMainConfig(path.c_str());
   EXPECT_EQ(VideoModeIndex, 0);
   EXPECT_EQ(SoundRate, 44100);
@@ -173,8 +208,8 @@ TEST_F(ConfigFile, ValidationPutsEveryValueBackInRange) {
   EXPECT_EQ(UserInputDevices[0], 1);
   EXPECT_EQ(UserInputDevices[1], 1);
   EXPECT_EQ(UserInputDevices[2], 0);
-  EXPECT_EQ(GamePadBindings[0][0].count, 0u);
-  EXPECT_EQ(GamePadBindings[0][1].count, 0u);
+  EXPECT_EQ(std::memcmp(&GamePadBindings[0][0], &builtIn[0], sizeof(InputBinding)), 0);
+  EXPECT_EQ(std::memcmp(&GamePadBindings[0][1], &builtIn[1], sizeof(InputBinding)), 0);
   EXPECT_EQ(WindowScaleX, 1.0);
   EXPECT_EQ(AspectHeight, 1.0);
   EXPECT_EQ(WindowedSpecial, 0);

@@ -41,9 +41,14 @@ TEST(Directories, BaseDirIsTheExecutablesDirectory) {
   EXPECT_STREQ(BaseDirectory, "C:/games");
   SetBaseDirFromPath("zelvar.exe");
   EXPECT_STREQ(BaseDirectory, "zelvar.exe");
-  std::string tooLong(5000, 'a');
-  SetBaseDirFromPath(tooLong.c_str());
-  EXPECT_EQ(std::strlen(BaseDirectory), kBaseDirectorySize - 1);
+  // The longest path that fits is taken whole; one longer is refused, not cut.
+  std::string longest = "C:\\" + std::string(kBaseDirectorySize - 1 - 3 - 4, 'a') + "\\x.e";
+  ASSERT_EQ(longest.size(), kBaseDirectorySize - 1);
+  EXPECT_EQ(SetBaseDirFromPath(longest.c_str()), 1);
+  EXPECT_EQ(std::string(BaseDirectory), longest.substr(0, longest.size() - 4));
+  EXPECT_EQ(SetBaseDirFromPath((longest + "e").c_str()), 0);
+  EXPECT_STREQ(BaseDirectory, "");
+  EXPECT_EQ(SetBaseDirFromPath(""), 0);
 }
 
 TEST(Directories, DefaultSubdirectoriesOnlyForKindsWithoutOverride) {

@@ -207,6 +207,44 @@ TEST_F(Hotkeys, CaptureJoinsModifierThenKey) {
   EXPECT_EQ(captured, int32_t(SCAN_RIGHT_CTRL));
 }
 
+// The Enter that opened the capture is still down when it starts: it is not captured, and
+// only a new press after its release is.
+TEST_F(Hotkeys, KeysHeldWhenTheCaptureStartsCountOnlyAfterTheirRelease) {
+  constexpr uint8_t kEnter = 0x1C, kR = 0x13;
+  ClearKeyArrays();
+  Frame({kEnter});
+  LatchHeldKeys();
+  struct Tick {
+    std::vector<uint8_t> down;
+    int32_t captured;
+    int32_t done;
+  };
+  const Tick ticks[] = {
+      {{kEnter}, 0, 0},       // still held from the opening
+      {{kEnter, kR}, kR, 0},  // another key is captured meanwhile
+      {{kEnter}, kR, 0},      // nothing ends while the old key is down
+      {{}, kR, 1},
+  };
+  int32_t captured = 0;
+  for (const Tick& t : ticks) {
+    Frame(t.down);
+    int32_t done = StepHotkeyCapture(&captured, KeyJustPressed, KeyHeldFrames);
+    EXPECT_EQ(captured, t.captured);
+    EXPECT_EQ(done, t.done);
+  }
+  // Released, then pressed again: now Enter itself is captured.
+  ClearKeyArrays();
+  Frame({kEnter});
+  LatchHeldKeys();
+  captured = 0;
+  Frame({});
+  EXPECT_EQ(StepHotkeyCapture(&captured, KeyJustPressed, KeyHeldFrames), 0);
+  EXPECT_EQ(captured, 0);
+  Frame({kEnter});
+  StepHotkeyCapture(&captured, KeyJustPressed, KeyHeldFrames);
+  EXPECT_EQ(captured, int32_t(kEnter));
+}
+
 TEST_F(Hotkeys, FilterListsCategoriesAssignedAndConflicts) {
   SetDefaultHotkeys();
   ZELVD_CommandMapping[0] = 0xC0013;  // Power on Reset's keys

@@ -5,6 +5,7 @@
 #include "core/driver.h"
 #include "core/frame_control.h"
 #include "core/machine.h"
+#include "core/save_state.h"
 #include "input_fixture.h"
 #include "support/rom_harness.h"
 #include "support/test_roms.h"
@@ -127,6 +128,19 @@ TEST_F(Machine, AClaimOfTooManyEntriesStopsAfter1023) {
   EXPECT_EQ(BotInputIndex, 0);
   // Entries beyond 0x10000 other than 1 request no frame.
   EXPECT_EQ(PauseFlags, 0);
+}
+
+// A state entry loads the selected slot as the user's load does, so the load flags follow it.
+TEST_F(Machine, AStateEntryLoadsTheSelectedSlotThroughTheUsersLoad) {
+  ASSERT_EQ(SaveState(nullptr), 1);
+  SetBotInputEnabled(1);
+  StateLoadFailed = 1;
+  BotInput[1] = 0x10000;
+  BotInput[0] = 1;
+  RunBotInputQueue();
+  EXPECT_EQ(StateLoadFailed, 0);
+  EXPECT_EQ(BotInput[0], 0u);
+  EXPECT_EQ(PauseFlags, 0);  // a state entry runs no frame of its own
 }
 
 TEST_F(Machine, QueueIsIgnoredOutsideExternalInputMode) {

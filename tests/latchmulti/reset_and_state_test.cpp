@@ -386,6 +386,42 @@ TEST(LatchMultiIrq, Mapper48CountsUpToTheIrqOnce) {
   EXPECT_EQ(Cpu.interruptRequests & IrqBoard, 0);
   for (int line = 0; line < 300; line++) ScanlineHook();
   EXPECT_EQ(Cpu.interruptRequests & IrqBoard, 0);
+  // Enabled again without a reload, the counter climbs on past 0x100 and fires no more.
+  Write(0xC002, 0);
+  for (int line = 0; line < 600; line++) ScanlineHook();
+  EXPECT_EQ(Cpu.interruptRequests & IrqBoard, 0);
+  EXPECT_EQ(InesIrqCounter, 0x100 + 600);
+  Stop();
+}
+
+// A counter restored from a state keeps its value inside 0..0x100 and its timing: 0xFE still
+// fires two lines on, a hostile value below 0 counts from 0, one above 0x100 never fires.
+TEST(LatchMultiIrq, Mapper48RestoredCounterStaysInRange) {
+  LoadInes(48, 128, 128);
+  if (HasFatalFailure()) return;
+  struct Case {
+    int32_t saved, restored, linesToIrq;
+  };
+  for (const Case& c : {Case{0xFE, 0xFE, 2}, Case{-1000, 0, 256}, Case{0x7FFFFFF0, 0x100, -1}}) {
+    SCOPED_TRACE(c.saved);
+    InesIrqCounter = c.saved;
+    InesIrqEnable = 1;
+    FILE* state = std::tmpfile();
+    ASSERT_NE(state, nullptr);
+    ASSERT_EQ(SaveStateFile(state), 1);
+    InesIrqCounter = 5;
+    std::rewind(state);
+    ASSERT_EQ(LoadStateFile(state, STATE_LOAD_PLAIN), 1);
+    std::fclose(state);
+    EXPECT_EQ(InesIrqCounter, c.restored);
+    int fired = -1;
+    for (int line = 1; line <= 300 && fired < 0; line++) {
+      ScanlineHook();
+      if (Cpu.interruptRequests & IrqBoard) fired = line;
+    }
+    EXPECT_EQ(fired, c.linesToIrq);
+    Write(0xC003, 0);
+  }
   Stop();
 }
 

@@ -9,7 +9,9 @@
 
 #include "core/game_stream.h"
 #include "core/helpers.h"
+#include "core/machine.h"
 #include "support/driver_double.h"
+#include "support/rom_harness.h"
 
 namespace {
 
@@ -304,6 +306,29 @@ std::vector<IpsCase> IpsCases() {
   p = IpsHeader(), Ips24(p, 0xFFFFFF), Ips16(p, 0xFFFF);
   cases.push_back({"far record cut", p, With(Base16(), 0xFFFFFF, Bytes(0xFFFF, 0)), " Hard IPS end!\n"});
   return cases;
+}
+
+// An iNES image whose CHR data ends in a whole zip archive (directory and end record) is the
+// image, not the archive, and LoadGame runs it.
+TEST_F(GameStreams, GameSignatureWinsOverAZipDirectoryInside) {
+  Bytes prg = rom_harness::NumberedBanks(0x4000, 0x4000);
+  Bytes chr(0x2000, 0x55);
+  Bytes zip = MakeZip({{"other.nes", Bytes(64, 0xEE), false}});
+  std::copy(zip.begin(), zip.end(), chr.end() - static_cast<std::ptrdiff_t>(zip.size()));
+  std::string path =
+      rom_harness::WriteTempFile("embedded_zip.nes", {rom_harness::MakeInesHeader(1, 1, 0, 0), prg, chr});
+
+  GameStream* s = OpenGameStream(path.c_str(), nullptr, "rb", nullptr);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->type, STREAM_FILE);
+  EXPECT_EQ(GameStreamSize(s), 16u + 0x4000 + 0x2000);
+  CloseGameStream(s);
+
+  GameDescription* game = rom_harness::Load(path);
+  ASSERT_NE(game, nullptr) << rom_harness::JoinedLog();
+  EXPECT_EQ(game->type, GAME_CART);
+  EXPECT_EQ(rom_harness::Peek(0x8000), prg[0]);
+  CloseGame();
 }
 
 TEST_F(GameStreams, IpsPatches) {

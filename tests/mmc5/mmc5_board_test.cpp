@@ -233,8 +233,12 @@ TEST(Mmc5Nametables, MappingFillAndExRamModes) {
   EXPECT_EQ(Mmc5FillBuffer[959], 0x33);
   EXPECT_EQ(Mmc5FillBuffer[960], 0xAA);
   EXPECT_EQ(Mmc5FillBuffer[1023], 0xAA);
-  Write(0x5107, 0xFD);  // only the low two bits count
-  EXPECT_EQ(Mmc5FillBuffer[1000], 0x55);
+  // The whole value is spread: (V | V << 2 | V << 4 | V << 6) & 0xFF.
+  Write(0x5107, 0x04);
+  EXPECT_EQ(Mmc5FillBuffer[960], 0x54);
+  EXPECT_EQ(Mmc5FillBuffer[1023], 0x54);
+  Write(0x5107, 0xFD);
+  EXPECT_EQ(Mmc5FillBuffer[1000], 0xFD);
 
   Write(0x5105, 0xFF);
   for (int i = 0; i < 4; i++) EXPECT_EQ(NametablePages[i], Mmc5FillBuffer);

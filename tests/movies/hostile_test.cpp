@@ -153,16 +153,16 @@ TEST_F(MovieTest, RecordingOverAMovieKeepsItUntilTheNewOneStands) {
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }
 
-TEST_F(MovieTest, ForeignMovieNamesThatCouldChangeTheCommandAreRefused) {
+TEST_F(MovieTest, ForeignMovieNamesThatCannotBeQuotedAreRefused) {
   char out[kPathBufferSize];
   std::string plain = PathIn("plain.zlm");
   EXPECT_EQ(ConvertForeignMovie(plain.c_str(), out), plain.c_str());
-  for (const char* name : {"a\"b.fmv", "a&del x.nmv", "100%PATH%.vmv", "a|b.FMV", "a^b.fmv"}) {
+  for (const char* name : {"a\"b.fmv", "a\tb.nmv", "a\x7F.vmv"}) {
     SCOPED_TRACE(name);
     std::string path = PathIn(name);
     driver_double::Reset();
     EXPECT_EQ(ConvertForeignMovie(path.c_str(), out), path.c_str());
-    EXPECT_NE(JoinedErrors().find("command interpreter"), std::string::npos) << JoinedErrors();
+    EXPECT_NE(JoinedErrors().find("cannot be passed to the converter"), std::string::npos) << JoinedErrors();
   }
   // No converter beside the program: reported once, and the movie is not played.
   std::string foreign = PathIn("other (U).fmv");
@@ -173,4 +173,47 @@ TEST_F(MovieTest, ForeignMovieNamesThatCouldChangeTheCommandAreRefused) {
   driver_double::Reset();
   EXPECT_EQ(ConvertForeignMovie(foreign.c_str(), out), foreign.c_str());
   EXPECT_TRUE(driver_double::ErrorBoxes.empty());
+}
+
+// The converter runs without a command interpreter, from its absolute path under the base
+// directory; every value is quoted, so names the interpreter would act on pass unchanged, and
+// a value's trailing backslashes are doubled so they cannot escape its closing quote.
+TEST_F(MovieTest, ConverterCommandLineNamesTheConverterUnderTheBaseDirectory) {
+  struct Case {
+    int32_t syncGiven, from, offset, pal;
+    const char* gamePath;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0, 0, 5, 0, "",
+       "\"C:\\Emu Dir\\util\\filmshift\\filmshift.exe\" -sromname=\"(unknown)\" -s -o 5 -spal=0 -szelvver=2 "
+       "\"D:\\m\\a&b %PATH% ^!.nmv\" \"D:\\m\\a&b %PATH% ^!-autoconverted.zlm\" "},
+      {1, 3, 7, 1, "C:\\games\\",
+       "\"C:\\Emu Dir\\util\\filmshift\\filmshift.exe\" -smd5=\"C:\\games\\\\\" -sromname=\"Pac (MAYBE)\" -s "
+       "-o 3:7 -spal=1 -szelvver=2 \"D:\\m\\a&b %PATH% ^!.nmv\" \"D:\\m\\a&b %PATH% ^!-autoconverted.zlm\" "},
+  };
+  std::string base = GetBaseDir();
+  SetBaseDir("C:\\Emu Dir");
+  int32_t keepGiven = MovieSyncGiven, keepFrom = MovieSyncFrom, keepOffset = MovieSyncOffset;
+  int32_t keepPal = PalEmulation;
+  std::string keepGamePath = GamePath, keepBaseName = GameBaseName;
+  std::snprintf(GameBaseName, sizeof GameBaseName, "Pac");
+  for (const Case& c : cases) {
+    MovieSyncGiven = c.syncGiven, MovieSyncFrom = c.from, MovieSyncOffset = c.offset;
+    PalEmulation = c.pal;
+    std::snprintf(GamePath, sizeof GamePath, "%s", c.gamePath);
+    char command[kPathBufferSize * 6];
+    ASSERT_EQ(BuildConverterCommandLine(command, sizeof command, "D:\\m\\a&b %PATH% ^!.nmv",
+                                        "D:\\m\\a&b %PATH% ^!-autoconverted.zlm", 2),
+              1);
+    EXPECT_STREQ(command, c.expected);
+  }
+  char small[40];
+  EXPECT_EQ(BuildConverterCommandLine(small, sizeof small, "x.fmv", "x-autoconverted.zlm", 1), 0);
+  EXPECT_STREQ(small, "");
+  MovieSyncGiven = keepGiven, MovieSyncFrom = keepFrom, MovieSyncOffset = keepOffset;
+  PalEmulation = keepPal;
+  std::snprintf(GamePath, sizeof GamePath, "%s", keepGamePath.c_str());
+  std::snprintf(GameBaseName, sizeof GameBaseName, "%s", keepBaseName.c_str());
+  SetBaseDir(base.c_str());
 }

@@ -236,6 +236,28 @@ TEST_F(TransferTest, TheServersRequestIsAnsweredWithCheatsThenState) {
   EXPECT_FALSE(FileExists(NetTempPath()));
 }
 
+// A state that cannot be saved is reported and the blocks after the request are still read to
+// the exchange's end, so the next frame reads its own exchange and not this one's rest.
+TEST_F(TransferTest, AFailedSaveForTheRequestStillReadsTheExchangeToItsEnd) {
+  std::error_code ec;
+  std::filesystem::create_directories(NetTempPath(), ec);  // the temporary file cannot be written
+  fake_peer::Block(0, 0, 0, 0, NETPLAY_CMD_REQUEST);
+  fake_peer::Block(0, 0, 0, 0, 0x40);  // a command byte the machine refuses
+  fake_peer::Block(0x11, 0x22, 0x33, 0x44, 0);
+  fake_peer::Block(0x55, 0x66, 0x77, 0x08, 0);
+  uint8_t pads[4] = {};
+  NetplayExchange(pads);
+  std::filesystem::remove_all(NetTempPath(), ec);
+  EXPECT_TRUE(NetplayActive);
+  EXPECT_EQ(Bytes(pads, pads + 4), (Bytes{0x11, 0x22, 0x33, 0x44}));
+  ASSERT_EQ(driver_double::ErrorBoxes.size(), 1u);
+  EXPECT_EQ(driver_double::ErrorBoxes[0], "File error.  (K)ill, (M)aim, (D)estroy?  Now!");
+  EXPECT_EQ(fake_peer::FromClient.size(), 2u);  // the pads only: no state went out
+  NetplayExchange(pads);
+  EXPECT_EQ(Bytes(pads, pads + 4), (Bytes{0x55, 0x66, 0x77, 0x08}));
+  EXPECT_EQ(fake_peer::ReadAt, fake_peer::ToClient.size());
+}
+
 TEST_F(TransferTest, WithoutACheatFileTheRequestSendsTheStateAlone) {
   fake_peer::Block(0, 0, 0, 0, NETPLAY_CMD_REQUEST);
   fake_peer::Block(0, 0, 0, 0, 0);

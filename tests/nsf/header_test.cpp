@@ -165,4 +165,21 @@ TEST(NsfHeaderData, LogDescribesTheFile) {
   SetPalMode(0);
 }
 
+// Only 0 and 1 name a system; a file for both (2) or an unknown value keeps the user's choice
+// either way, and the running system follows that choice.
+TEST(NsfHeaderData, VideoByteAboveOneKeepsTheUsersSystem) {
+  for (uint8_t video : {2, 3, 0xFF}) {
+    for (int32_t userPal : {0, 1}) {
+      SetPalMode(userPal);
+      HeaderFields f;
+      f.video = video;
+      ASSERT_NE(nsf_test::LoadParts("video.nsf", {Header(f), Bytes(0x1000, 0)}), nullptr);
+      EXPECT_EQ(CoreSettings.pal, userPal) << int(video);
+      EXPECT_EQ(PalEmulation, userPal != 0) << int(video);
+      EXPECT_EQ(CurrentGame->videoSystem, VIDEO_DEFAULT) << int(video);
+    }
+  }
+  SetPalMode(0);
+}
+
 }  // namespace

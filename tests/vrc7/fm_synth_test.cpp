@@ -121,4 +121,44 @@ TEST(FmSynth, UnusedRegisterIndicesChangeNothing) {
   EXPECT_EQ(core->registers[0], 0x33);
 }
 
+// A handful of entries of each table, worked out by hand from the rules the tables are built
+// by, so that a change to a rule or to its rounding shows.
+TEST(FmSynth, TablesHoldTheirPinnedEntries) {
+  std::unique_ptr<FmCore, CoreDeleter> native(FmCore_Create(kClock, 49716));
+  ASSERT_NE(native, nullptr);
+  FmTableView t = FmCore_Tables();
+  const std::pair<int, int> attack[] = {{0, 128}, {1, 127}, {2, 108}, {16, 53}, {64, 17}, {100, 5}, {127, 0}};
+  for (auto [i, v] : attack) EXPECT_EQ(t.attackCurve[i], v) << "attack " << i;
+  const std::pair<int, int> linear[] = {{0, 2047}, {1, 2003},    {100, 236},   {255, 8},
+                                        {256, 0},  {512, -2047}, {513, -2003}, {767, -8}};
+  for (auto [i, v] : linear) EXPECT_EQ(t.dbToLinear[i], v) << "dB to linear " << i;
+  const std::pair<int, int> sine[] = {{0, 255}, {1, 203},   {10, 97},   {64, 16},   {127, 0},
+                                      {128, 0}, {255, 255}, {256, 767}, {300, 542}, {511, 767}};
+  for (auto [i, v] : sine) EXPECT_EQ(t.fullSine[i], v) << "full sine " << i;
+  const std::pair<int, int> half[] = {{1, 203}, {127, 0}, {256, 255}, {300, 255}, {511, 255}};
+  for (auto [i, v] : half) EXPECT_EQ(t.halfSine[i], v) << "half sine " << i;
+  struct Level {
+    int fnumHigh, block, level, kl, value;
+  };
+  for (const Level& l :
+       {Level{15, 7, 0, 3, 112}, Level{15, 7, 10, 1, 46}, Level{8, 4, 5, 2, 34}, Level{0, 7, 63, 3, 126},
+        Level{3, 3, 20, 3, 48}, Level{12, 6, 1, 1, 23}, Level{15, 7, 9, 0, 18}})
+    EXPECT_EQ(t.totalLevel[l.fnumHigh][l.block][l.level][l.kl], l.value)
+        << "total level " << l.fnumHigh << " " << l.block << " " << l.level << " " << l.kl;
+
+  // The phase step at the chip's own rate and, rate-adjusted and rounded, at 44100 Hz.
+  struct Step {
+    int fnum, block, ml, atNative, at44100;
+  };
+  const Step steps[] = {{511, 7, 15, 490560, 553030}, {256, 4, 1, 2048, 2309}, {300, 3, 5, 6000, 6764},
+                        {100, 0, 0, 25, 28},          {1, 7, 15, 960, 1082},   {1, 0, 0, 0, 0}};
+  for (const Step& s : steps)
+    EXPECT_EQ(t.phaseStep[s.fnum][s.block][s.ml], s.atNative) << "phase step " << s.fnum << " at 49716";
+  std::unique_ptr<FmCore, CoreDeleter> cd(FmCore_Create(kClock, 44100));
+  ASSERT_NE(cd, nullptr);
+  t = FmCore_Tables();
+  for (const Step& s : steps)
+    EXPECT_EQ(t.phaseStep[s.fnum][s.block][s.ml], s.at44100) << "phase step " << s.fnum << " at 44100";
+}
+
 }  // namespace

@@ -8,9 +8,11 @@
 
 #include "core/frame_control.h"
 #include "core/input.h"
+#include "core/video.h"
 #include "drivers/common/input_logic.h"
 #include "drivers/windows/resource.h"
 #include "main_window_test_util.h"
+#include "support/driver_double.h"
 
 namespace {
 
@@ -61,6 +63,20 @@ TEST_F(WindowsGuiMainWindow, LongRecentPathsShowTheirLast127Characters) {
   AddRecentFile(path.c_str());
   EXPECT_EQ(RecentItemText(0), "&1. " + path.substr(path.size() - 127));
   EXPECT_EQ(std::string(RecentFiles[0]), path);  // the list keeps the whole path
+}
+
+// A recent path longer than MAX_PATH (dropped files may be) is opened whole, not cut.
+TEST_F(WindowsGuiMainWindow, ARecentFileLongerThanMaxPathOpensWhole) {
+  if (!XBuf) {
+    ASSERT_EQ(InitCore(), 1);
+  }
+  std::string path = "C:\\" + std::string(400, 'd') + "\\missing.nes";
+  AddRecentFile(path.c_str());
+  driver_double::Reset();
+  Command(IDM_RECENT_FILE_FIRST);
+  EXPECT_EQ(LoadedGame, nullptr);
+  ASSERT_FALSE(driver_double::ErrorBoxes.empty());
+  EXPECT_EQ(driver_double::ErrorBoxes.back(), "Error opening \"" + path + "\"!");
 }
 
 struct CheckCase {

@@ -210,7 +210,7 @@ TEST_F(WindowsFrontEnd, ThreadPriorityFollowsTheOption) {
 }
 
 TEST_F(WindowsFrontEnd, BaseDirectoryIsTheExecutablesFolder) {
-  SetBaseDirFromExe();
+  ASSERT_EQ(SetBaseDirFromExe(), 1);
   size_t length = std::strlen(BaseDirectory);
   ASSERT_GT(length, 0u);
   EXPECT_NE(BaseDirectory[length - 1], '\\');
