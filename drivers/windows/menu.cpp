@@ -17,6 +17,7 @@
 #include "drivers/windows/frontend.h"
 #include "drivers/windows/hotkeys.h"
 #include "drivers/windows/input.h"
+#include "drivers/windows/input_dialogs.h"
 #include "drivers/windows/main_window.h"
 #include "drivers/windows/memview.h"
 #include "drivers/windows/memwatch.h"
@@ -276,7 +277,6 @@ void RunMenuCommand(HWND window, UINT id) {
       break;
     case IDM_CONFIG_DIRECTORIES:  // PLACEHOLDER(configuration dialogs): ShowDirectoriesConfig
     case IDM_CONFIG_GUI:          // PLACEHOLDER(configuration dialogs): ShowGuiConfig
-    case IDM_CONFIG_INPUT:        // PLACEHOLDER(input dialogs): ShowInputConfig(window)
     case IDM_CONFIG_PALETTE:      // PLACEHOLDER(configuration dialogs): ShowPaletteConfig
     case IDM_CONFIG_SOUND:        // PLACEHOLDER(configuration dialogs): ShowSoundConfig
       ZELVD_SilenceSound();
@@ -290,6 +290,10 @@ void RunMenuCommand(HWND window, UINT id) {
       break;
     case IDM_MAP_HOTKEYS:
       ShowMapHotkeys();
+      break;
+    case IDM_CONFIG_INPUT:
+      ZELVD_SilenceSound();
+      ShowInputConfig(window);
       break;
     case IDM_MESSAGE_LOG:
       ShowMessageLog();

@@ -169,6 +169,49 @@ check_eq "error box closed" "gone" "${answers[1]:-}"
 check_eq "program still running" "Zelvar" "${answers[3]:-}"
 stop_program "not a game"
 
+# 2f. A key rebound through the dialogs: Input... (321), port 1's Configure (106), the first
+# pad's Right (307), D pressed twice in the capture; held D then moves Right's bit in pad 1's
+# byte, Right arrow no longer does, and the binding is still there after a restart.
+focus_window() {  # title regex
+  local w
+  w="$(xdotool search --sync --limit 1 --name "$1" 2>/dev/null | head -n 1)"
+  [ -n "$w" ] && { xdotool windowactivate --sync "$w" >/dev/null 2>&1 || xdotool windowfocus --sync "$w" >/dev/null 2>&1; }
+  sleep 0.3
+}
+pad_bit_while_held() {  # xdotool key name: pad 1's Right bit while it is held
+  focus_window '^Zelvar$'
+  xdotool keydown "$1"
+  sleep 0.4
+  local pad
+  pad="$(probe ram 16 1)"
+  xdotool keyup "$1"
+  printf '%02x' $((0x${pad:-0} & 0x01))
+}
+start_program game.nes
+check_eq "rebinding: window shown" "found" "$(probe wait "class:ZELVAR" 30)"
+probe command "class:ZELVAR" 321 >/dev/null
+check_eq "rebinding: input configuration shown" "found" "$(probe wait "Input Configuration" 30)"
+probe command "Input Configuration" 106 >/dev/null
+check_eq "rebinding: gamepad form shown" "found" "$(probe wait "Gamepad" 30)"
+check_eq "rebinding: pads 1 and 3" "Virtual Gamepad 1 Virtual Gamepad 3" \
+  "$(probe ctext "Gamepad" 100 ctext "Gamepad" 101 | tr '\n' ' ' | sed 's/ $//')"
+probe command "Gamepad" 307 >/dev/null
+check_eq "rebinding: capture shown" "found" "$(probe wait "Right" 30)"
+focus_window '^Right$'
+xdotool key d
+sleep 0.3
+xdotool key d
+check_eq "rebinding: the repeat ends the capture" "gone" "$(probe gone "Right" 10)"
+probe command "Gamepad" 1 gone "Gamepad" 10 command "Input Configuration" 1 gone "Input Configuration" 10 >/dev/null
+check_eq "rebinding: held D presses Right" "01" "$(pad_bit_while_held d)"
+check_eq "rebinding: Right arrow no longer does" "00" "$(pad_bit_while_held Right)"
+stop_program "rebinding"
+start_program game.nes
+check_eq "rebinding: restarted" "found" "$(probe wait "class:ZELVAR" 30)"
+sleep 1
+check_eq "rebinding: D still presses Right after a restart" "01" "$(pad_bit_while_held d)"
+stop_program "rebinding restart"
+
 if [ "$failures" -ne 0 ]; then
   echo "--- program output"; cat "$work/program.log"
   echo "$failures end-to-end check(s) failed"
