@@ -44,7 +44,7 @@ void Restore(int) {
 void InitMapper158() {
   LastPage = 0;
   AppliedBit = -1;
-  StartMapper64Core(ChrSwitch, Restore);
+  StartMapper64Core(ChrSwitch, nullptr, Restore);
   AddExState(&LastPage, 1, 0, "RLPG");
   PpuAddressHook = PpuAddress;
   SyncMapper64();

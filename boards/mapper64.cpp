@@ -17,7 +17,7 @@ void Restore(int) {
 }  // namespace
 
 void InitMapper64() {
-  StartMapper64Core(SetChrBank1k, Restore);
+  StartMapper64Core(SetChrBank1k, ApplyMirroring, Restore);
   SetMirroring(MirrorVertical);
   SyncMapper64();
 }

@@ -5,7 +5,6 @@
 #include "core/board_table.h"
 #include "core/cartridge.h"
 #include "core/cpu_memory.h"
-#include "core/ines.h"
 #include "core/ppu.h"
 #include "core/state_var.h"
 #include "cpu/cpu.h"
@@ -16,6 +15,7 @@ namespace {
 
 constexpr int kR15 = 10;  // index of R15 in regs
 void (*ChrSwitch)(uint32_t address, int32_t bank) = nullptr;
+void (*ApplyMirroring)() = nullptr;
 
 // The counter is saved under its own tags: "IRQC" and "IRQA" are the old-style power-up's.
 StateVar StateTable[] = {
@@ -53,7 +53,7 @@ void Write(uint32_t address, uint8_t value) {
     }
     case 0xA000:
       Mapper64.mirror = value & 1;
-      if (InesMapperNumber == 64) SetMirroring(Mapper64.mirror ? MirrorHorizontal : MirrorVertical);
+      if (ApplyMirroring != nullptr) ApplyMirroring();
       break;
     case 0xC000:
       Mapper64.latch = value;
@@ -127,8 +127,10 @@ void ClampMapper64() {
   Mapper64.prescaler &= 3;
 }
 
-void StartMapper64Core(void (*chrSwitch)(uint32_t address, int32_t bank), void (*restore)(int)) {
+void StartMapper64Core(void (*chrSwitch)(uint32_t address, int32_t bank), void (*applyMirroring)(),
+                       void (*restore)(int)) {
   ChrSwitch = chrSwitch;
+  ApplyMirroring = applyMirroring;
   Mapper64 = Mapper64Registers{};
   for (uint8_t& r : Mapper64.regs) r = 0xFF;
   AddExState(StateTable, StateSubTable, 0, nullptr);

@@ -19,9 +19,10 @@ struct Mapper64Registers {
 extern Mapper64Registers Mapper64;
 
 // Starts the board: registers, hooks, records and handlers. chrSwitch maps one 1 KB CHR bank
-// (iNES 158 adds its name-table bits); restore runs after a state load in place of the
-// shared one.
-void StartMapper64Core(void (*chrSwitch)(uint32_t address, int32_t bank), void (*restore)(int));
+// (iNES 158 adds its name-table bits); applyMirroring follows a $A000 write (null: $A000
+// only stores the bit); restore runs after a state load in place of the shared one.
+void StartMapper64Core(void (*chrSwitch)(uint32_t address, int32_t bank), void (*applyMirroring)(),
+                       void (*restore)(int));
 // Re-maps every bank from the registers.
 void SyncMapper64();
 // Cuts restored registers to what the board holds.
