@@ -219,6 +219,27 @@ void InitMapper96();
 void InitMapper68();
 // PLACEHOLDER(latchmulti): old-style iNES 51 is not built yet.
 
+// Old-style boards with IRQ counters (run at every power-on).
+void InitMapper6();
+void InitMapper16();
+void InitMapper17();
+void InitMapper18();
+void InitMapper40();
+void InitMapper42();
+void InitMapper43();
+void InitMapper50();
+void InitMapper64();
+void InitMapper65();
+void InitMapper67();
+void InitMapper73();
+void InitMapper83();
+void InitMapper91();
+void InitMapper153();
+void InitMapper157();
+void InitMapper158();
+// No table row reaches it: a line IRQ on every rendered line.
+void InitLineIrqStub();
+
 // Namco 163-type board (new-style).
 void InitMapper19(CartridgeInfo* info);
 void InitMapper210(CartridgeInfo* info);

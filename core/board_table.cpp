@@ -82,6 +82,12 @@ constexpr OldStyleRow kOldStyleRows[] = {
     {77, InitMapper77},   {68, InitMapper68},
     {96, InitMapper96},
     {85, InitMapper85},
+    // Boards with IRQ counters.
+    {6, InitMapper6},     {16, InitMapper16},   {17, InitMapper17},   {18, InitMapper18},
+    {40, InitMapper40},   {42, InitMapper42},   {43, InitMapper43},   {50, InitMapper50},
+    {64, InitMapper64},   {65, InitMapper65},   {67, InitMapper67},   {73, InitMapper73},
+    {83, InitMapper83},   {91, InitMapper91},   {153, InitMapper153}, {157, InitMapper157},
+    {158, InitMapper158},
 };
 
 constexpr OldStyleInit OldStyleAt(int32_t number) {

@@ -18,13 +18,22 @@ using rom_harness::MakeInesHeader;
 using rom_harness::NumberedBanks;
 using rom_harness::WriteTempFile;
 
-void ExpectUniqueTags(const std::string& what) {
-  std::set<std::string> seen;
-  for (int i = 0; i < SFMDATA_SIZE && ExStateTable[i].pointer != nullptr; i++) {
-    if (ExStateTable[i].tag == nullptr) continue;
-    std::string tag(ExStateTable[i].tag, strnlen(ExStateTable[i].tag, 4));
+// A board's sub-table writes its records in place, so its tags count with the others.
+void CollectTags(const StateVar* table, int limit, const std::string& what, std::set<std::string>& seen) {
+  for (int i = 0; i < limit && table[i].pointer != nullptr; i++) {
+    if (table[i].size == StateSubTable) {
+      CollectTags(static_cast<const StateVar*>(table[i].pointer), 1024, what, seen);
+      continue;
+    }
+    if (table[i].tag == nullptr) continue;
+    std::string tag(table[i].tag, strnlen(table[i].tag, 4));
     EXPECT_TRUE(seen.insert(tag).second) << what << ": tag " << tag << " twice";
   }
+}
+
+void ExpectUniqueTags(const std::string& what) {
+  std::set<std::string> seen;
+  CollectTags(ExStateTable, SFMDATA_SIZE, what, seen);
 }
 
 int RecordCount() {

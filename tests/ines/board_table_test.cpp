@@ -30,14 +30,17 @@ std::vector<std::string> Tags() {
   return tags;
 }
 
-// Loads a synthetic image whose mapper has no new-style board, so it runs on the old-style
-// power-on (with "not supported" reported until the board exists).
+// iNES 63: a number no table has, so the image runs on the bare old-style power-on (with
+// "not supported" reported).
+constexpr int kNoBoard = 63;
+
+// Loads a synthetic image of kNoBoard, which runs on the old-style power-on.
 void LoadOldStyle(uint8_t prgUnits, uint8_t chrUnits, uint8_t flags6 = 0) {
   std::string path = WriteTempFile(
-      "old.nes", {MakeInesHeader(prgUnits, chrUnits, uint8_t(0x10 | flags6), 0x40),
+      "old.nes", {MakeInesHeader(prgUnits, chrUnits, uint8_t(((kNoBoard & 15) << 4) | flags6), uint8_t(kNoBoard & 0xF0)),
                   NumberedBanks(prgUnits * 16384u, 8192), NumberedBanks(chrUnits * 8192u, 1024)});
   ASSERT_NE(rom_harness::Load(path), nullptr);
-  ASSERT_EQ(InesMapperNumber, 0x41);
+  ASSERT_EQ(InesMapperNumber, kNoBoard);
 }
 
 std::vector<std::string> Full(std::vector<std::string> head) {
@@ -60,8 +63,8 @@ TEST(OldStylePowerUp, RecordOrderByMapperChrAndFourScreen) {
       {13, false, false, {"WRAM"}},
       {96, false, true, {"WRAM", "MEXR", "EXNR"}},
       {96, true, false, {"WRAM", "MEXR"}},
-      {65, true, false, Full({"WRAM"})},
-      {65, false, true, Full({"WRAM", "CHRR", "EXNR"})},
+      {kNoBoard, true, false, Full({"WRAM"})},
+      {kNoBoard, false, true, Full({"WRAM", "CHRR", "EXNR"})},
   };
   LoadOldStyle(2, 1);
   for (const auto& c : kCases) {
@@ -92,7 +95,7 @@ TEST(OldStylePowerUp, RecordOrderByMapperChrAndFourScreen) {
 
 TEST(OldStylePowerUp, DefaultMappingAndUnsupportedReport) {
   LoadOldStyle(4, 2);
-  EXPECT_NE(rom_harness::JoinedLog().find("iNES mapper #65 is not supported at all."), std::string::npos);
+  EXPECT_NE(rom_harness::JoinedLog().find("iNES mapper #63 is not supported at all."), std::string::npos);
   EXPECT_EQ(rom_harness::Peek(0x8000), 0);  // 8 KB banks 0,1 then 6,7 (the last 16 KB)
   EXPECT_EQ(rom_harness::Peek(0xA000), 1);
   EXPECT_EQ(rom_harness::Peek(0xC000), 6);

@@ -103,7 +103,7 @@ TEST(InesLoader, NotAnInesImageIsLeftToTheOtherLoaders) {
 TEST(InesLoader, TrainerIsSkippedForPrgAndShownAt7000) {
   std::vector<uint8_t> trainer(512);
   for (int i = 0; i < 512; i++) trainer[i] = uint8_t(0xA0 + i);
-  for (int mapper : {0, 65}) {
+  for (int mapper : {0, 63}) {  // 63: no board, the bare old-style power-on
     SCOPED_TRACE(mapper);
     std::vector<uint8_t> header =
         MakeInesHeader(1, 1, uint8_t(0x04 | ((mapper & 15) << 4)), uint8_t(mapper & 0xF0));
