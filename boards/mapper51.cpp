@@ -1,4 +1,4 @@
-// iNES 51: 11-in-1 ball-games multicart: a 4-bit game register and a 2-bit mode register
+// iNES 51: multicart with a 4-bit game register and a 2-bit mode register
 // that lay out 8 KB banks over $6000-$FFFF (ROM at $6000 too) and choose the mirroring.
 #include "boards/board_inits.h"
 #include "core/board_hooks.h"

@@ -114,7 +114,7 @@ void WriteVrcMode(uint32_t address, uint8_t value) {
 }
 
 void Sl1632_Write(uint32_t address, uint8_t value) {
-  // Every write is logged: the board's decoding is still being charted.
+  // Every write is logged with its address and value.
   PrintMessage("bs %04x %02x\n", unsigned(address & 0xFFFF), unsigned(value));
   if ((address & 0xA131) == 0xA131) Sl1632Mode = value;
   if (Sl1632Mode == kMmc3Mode) {
