@@ -217,7 +217,13 @@ void InitMapper207();
 void InitMapper77();
 void InitMapper96();
 void InitMapper68();
-// PLACEHOLDER(latchmulti): old-style iNES 51 is not built yet.
+void InitMapper51();
+
+// MMC3-like boards, second group.
+void InitBoardSHERO(CartridgeInfo* info);
+void InitMapper218(CartridgeInfo* info);
+void InitBoardSuper24in1SC03(CartridgeInfo* info);
+void InitBoardSL1632(CartridgeInfo* info);  // also iNES 219
 
 // Old-style boards with IRQ counters (run at every power-on).
 void InitMapper6();

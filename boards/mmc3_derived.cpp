@@ -44,12 +44,13 @@ void Mmc3Derived_AddOuterRegs(int count) {
   AddExState(Mmc3ExtraRegs, uint32_t(count), 0, "EXPR");
 }
 
-void Mmc3Derived_AddChrRam(uint32_t size) {
+void Mmc3Derived_AddChrRam(uint32_t size, const char* tag) {
   Mmc3ChrRam = static_cast<uint8_t*>(AllocateOrExit(size));
   std::memset(Mmc3ChrRam, 0, size);
   Mmc3ChrRamSize = size;
   RegisterChrChip(kMmc3ChrRamChip, Mmc3ChrRam, size, 1);
-  AddExState(Mmc3ChrRam, size, 0, ChrRamBuffer != nullptr ? "CHRX" : "CHRR");
+  if (tag == nullptr) tag = ChrRamBuffer != nullptr ? "CHRX" : "CHRR";
+  AddExState(Mmc3ChrRam, size, 0, tag);
 }
 
 void Mmc3Derived_AddExtraWram(CartridgeInfo* info) {

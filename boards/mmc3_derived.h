@@ -24,8 +24,9 @@ void Mmc3Derived_ClearOuterRegs();
 // Allocates size bytes of extra CHR RAM as Mmc3ChrRam (the core zeroes it at power and
 // frees it at close), registers it as CHR chip 16 and saves it as "CHRR". When the loader's
 // own CHR RAM already holds "CHRR" (an image without CHR ROM), the board's RAM is saved as
-// "CHRX" instead, so that neither record shadows the other on a state load.
-void Mmc3Derived_AddChrRam(uint32_t size);
+// "CHRX" instead, so that neither record shadows the other on a state load. A board that
+// names its own tag gets that one whatever the loader made.
+void Mmc3Derived_AddChrRam(uint32_t size, const char* tag = nullptr);
 // iNES 198 and 199: 4 KB of extra WRAM as PRG chip 16, saved as "WRTW" (its four
 // characters differ from the core's "WRAM", which a state could not tell apart). Replaces
 // the power callback (the core's power, then the RAM at $5000-$5FFF) and the close callback

@@ -48,6 +48,8 @@ const InesBoardEntry InesBoardTable[] = {
     {57, InitMapper57},   {58, InitBoardGK192}, {235, InitMapper235},
     // Namco 163-type board.
     {19, InitMapper19},   {210, InitMapper210},
+    // MMC3-like boards, second group.
+    {218, InitMapper218}, {219, InitBoardSL1632},
     {0, nullptr},
 };
 
@@ -82,6 +84,7 @@ constexpr OldStyleRow kOldStyleRows[] = {
     {77, InitMapper77},   {68, InitMapper68},
     {96, InitMapper96},
     {85, InitMapper85},
+    {51, InitMapper51},
     // Boards with IRQ counters.
     {6, InitMapper6},     {16, InitMapper16},   {17, InitMapper17},   {18, InitMapper18},
     {40, InitMapper40},   {42, InitMapper42},   {43, InitMapper43},   {50, InitMapper50},
@@ -193,6 +196,10 @@ const UnifBoardEntry UnifBoardTable[] = {
     {"NovelDiamond9999999in1", InitBoardNovelDiamond9999999in1, 0},
     {"Supervision16in1", InitBoardSupervision16in1, 0},
     {"T-262", InitBoardT262, 0},
+    // MMC3-like boards, second group.
+    {"SL1632", InitBoardSL1632, 0},
+    {"SHERO", InitBoardSHERO, 0},
+    {"Super24in1SC03", InitBoardSuper24in1SC03, 0},
     {nullptr, nullptr, 0},
 };
 

@@ -230,7 +230,8 @@ TEST(LatchMultiTags, UniqueAcrossPowerCycles) {
   const int kInes[] = {8,   15,  32,  33,  34,  41,  46,  57,  58,  59,  60,  61,  62,  71,  72,  75,
                        76,  79,  86,  89,  92,  97,  113, 151, 156, 166, 167, 180, 184, 193, 200, 201,
                        202, 203, 204, 212, 213, 214, 225, 226, 227, 228, 229, 230, 231, 232, 234, 235,
-                       240, 241, 242, 244, 246, 255, 9,   10,  48,  80,  82,  99,  207, 77,  68};
+                       240, 241, 242, 244, 246, 255, 9,   10,  48,  80,  82,  99,  207, 77,  68,
+                       51};
   const BoardInit kUnif[] = {InitBoard8157, InitBoard13in1JY110, InitBoard42in1ResetSwitch,
                              InitBoard64in1NoRepeat, InitBoard70in1, InitBoard70in1B, InitBoardGK192,
                              InitBoardNovelDiamond9999999in1, InitBoardSupervision16in1, InitBoardT262};

@@ -13,9 +13,11 @@
 namespace {
 
 const int kInesNumbers[] = {12,  37,  44,  45,  47,  49,  52,  74,  114, 115, 116, 118, 119, 165, 182,
-                            187, 189, 191, 192, 194, 198, 199, 205, 208, 215, 217, 245, 249, 250, 254};
+                            187, 189, 191, 192, 194, 198, 199, 205, 208, 215, 217, 245, 249, 250, 254,
+                            218, 219};
 const char* const kUnifNames[] = {"TLSROM", "TKSROM", "TQROM", "H2288",
-                                  "KOF97",  "8237",   "FK23C", "SuperHIK8in1"};
+                                  "KOF97",  "8237",   "FK23C", "SuperHIK8in1",
+                                  "SHERO",  "Super24in1SC03", "SL1632"};
 
 void ExpectUniqueTags(const std::string& what) {
   std::set<std::string> seen;
