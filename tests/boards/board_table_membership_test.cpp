@@ -10,28 +10,6 @@
 #include "boards/board_inits.h"
 #include "core/board_table.h"
 
-// The counter boards of the old-style table are declared weak: one that is not linked in
-// reads as null, so its row fails here instead of the suite failing to link.
-#define WEAK_OLD_STYLE(n) void InitMapper##n() __attribute__((weak));
-WEAK_OLD_STYLE(6)
-WEAK_OLD_STYLE(16)
-WEAK_OLD_STYLE(17)
-WEAK_OLD_STYLE(18)
-WEAK_OLD_STYLE(40)
-WEAK_OLD_STYLE(42)
-WEAK_OLD_STYLE(43)
-WEAK_OLD_STYLE(50)
-WEAK_OLD_STYLE(64)
-WEAK_OLD_STYLE(65)
-WEAK_OLD_STYLE(67)
-WEAK_OLD_STYLE(73)
-WEAK_OLD_STYLE(83)
-WEAK_OLD_STYLE(91)
-WEAK_OLD_STYLE(153)
-WEAK_OLD_STYLE(157)
-WEAK_OLD_STYLE(158)
-#undef WEAK_OLD_STYLE
-
 namespace {
 
 struct InesRow {
