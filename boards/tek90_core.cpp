@@ -42,7 +42,8 @@ StateVar kTekStateTable[] = {
     {&TekRamCell, 1, "REGI"},
     {TekModes, 4, "TKCO"},
     {TekPrgRegs, 4, "PRGB"},
-    {TekChrLow, 4, "CHRL"},
+    {TekChrLow, 4, "CHRL"},  // the first four low bytes: what older states hold
+    {TekChrLow, 8, "CHLO"},  // all eight
     {TekChrHigh, 8, "CHRH"},
     {&TekNtRegs[0], 2 | StateMultiByte, "NMS0"},
     {&TekNtRegs[1], 2 | StateMultiByte, "NMS1"},
