@@ -85,6 +85,9 @@ StateVar SoundStateTable[] = {
     {&ApuDmc.addressReg, 1, "5ADL"},
     {&ApuDmc.control, 1, "5FMT"},
     {&ApuDmc.dac, 1, "RWDA"},
+    // The fetched sample byte waiting for the output unit: without it a state saved with a
+    // full buffer plays another byte next. Older states lack it and keep the current one.
+    {&ApuDmc.buffer, 1, "5BUF"},
     {nullptr, 0, nullptr},
 };
 
