@@ -13,7 +13,6 @@
 #include "core/ines.h"
 #include "core/machine.h"
 #include "core/sound.h"
-#include "core/state_var.h"
 #include "cpu/cpu.h"
 
 namespace {
@@ -34,9 +33,7 @@ constexpr int kMirrorModes[4] = {MirrorVertical, MirrorHorizontal, MirrorSingleL
 void IrqClock(int cycles) { VrcIrq_Run(&VrcIrqPrescaler, cycles, kVrcIrqScale, kVrcIrqPeriod, VrcIrqFireBit8); }
 
 void Restore(int version) {
-  // A state without the prescaler keeps the running one; a saved one is held in its range.
-  if (VrcIrqPrescaler < 0) VrcIrqPrescaler = 0;
-  if (VrcIrqPrescaler > kVrcIrqPeriod - 1) VrcIrqPrescaler = kVrcIrqPeriod - 1;
+  VrcIrq_ClampPrescaler(&VrcIrqPrescaler, kVrcIrqPeriod);
   if (version <= 7199) {
     // States written before the board kept its registers: rebuild them from the bank records.
     for (int i = 0; i < 8; i++) InesMapperBytes[kChrRegs + i] = uint8_t(InesChrBanks[i] & 0xFF);
@@ -132,7 +129,7 @@ void InitMapper85() {
   MapWriteRange(0x8000, 0xFFFF, Vrc7Core_Write);
   StateRestoreHook = Restore;
   VrcIrqPrescaler = 0;
-  AddExState(&VrcIrqPrescaler, 4, 1, "VPSC");
+  VrcIrq_AddPrescalerState(&VrcIrqPrescaler);
   if (InesChrRomSize8k == 0) RegisterChrChip(0, GameMemBlock + kChrRamOffset, 8192, 1);
   Vrc7Sound_Setup();
 }

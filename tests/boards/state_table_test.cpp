@@ -250,13 +250,15 @@ class BoardStateTest : public ::testing::TestWithParam<BoardRow> {
   std::string statePath_ = ::testing::TempDir() + "board_state_table.zls";
 };
 
-TEST_P(BoardStateTest, ResumesExactly) {
-  const BoardRow& row = GetParam();
+// One seeded session: writes and IRQ-source runs, a state, the run on; then the same from
+// the state loaded into the freshly started game.
+void ResumeFromSeed(const BoardRow& row, uint32_t seed, const std::string& statePath) {
   ASSERT_NO_FATAL_FAILURE(StartBoard(row));
+  const std::string what = row.label + " (seed " + std::to_string(seed) + ")";
 
   // Register writes mixed with short IRQ-source runs, so counters and prescalers are caught
   // part-way as a game would leave them.
-  Random r{0x9E3779B9u};
+  Random r{seed};
   for (int i = 0; i < 600; i++) {
     WriteRegister(RegisterAddress(r), uint8_t(r.Next()));
     if (i % 16 == 15) RunOneLine(int(r.Next() % 262), int(1 + r.Next() % 200));
@@ -264,10 +266,9 @@ TEST_P(BoardStateTest, ResumesExactly) {
   // The serial boards hold a half-shifted value: leave one in flight.
   WriteRegister(0x8000, 0x01);
   WriteRegister(0x8000, 0x00);
-
   const Random continuation = r;
 
-  FILE* file = std::fopen(statePath_.c_str(), "w+b");
+  FILE* file = std::fopen(statePath.c_str(), "w+b");
   ASSERT_NE(file, nullptr);
   ASSERT_EQ(SaveStateFile(file), 1);
   View saved = TakeView();
@@ -278,8 +279,9 @@ TEST_P(BoardStateTest, ResumesExactly) {
 
   ASSERT_NO_FATAL_FAILURE(StartBoard(row));
   std::rewind(file);
-  ASSERT_EQ(LoadStateFile(file, STATE_LOAD_PLAIN), 1);
+  int32_t loaded = LoadStateFile(file, STATE_LOAD_PLAIN);
   std::fclose(file);
+  ASSERT_EQ(loaded, 1) << what;
   View restored = TakeView();
   std::string restoredRun = RunIrqSource();
   View restoredAfter = TakeView();
@@ -287,11 +289,18 @@ TEST_P(BoardStateTest, ResumesExactly) {
   View restoredWritten = TakeView();
 
   std::string report = Differences(saved, restored);
-  EXPECT_TRUE(report.empty()) << row.label << " differs right after the load:\n" << report;
+  EXPECT_TRUE(report.empty()) << what << " differs right after the load:\n" << report;
   report = FirstTraceDifference(savedRun, restoredRun) + Differences(savedAfter, restoredAfter);
-  EXPECT_TRUE(report.empty()) << row.label << " differs after the IRQ source ran on:\n" << report;
+  EXPECT_TRUE(report.empty()) << what << " differs after the IRQ source ran on:\n" << report;
   report = Differences(savedWritten, restoredWritten);
-  EXPECT_TRUE(report.empty()) << row.label << " differs after more register writes:\n" << report;
+  EXPECT_TRUE(report.empty()) << what << " differs after more register writes:\n" << report;
+}
+
+// A few seeds: each leaves the board's modes, IRQ enable and counters in other states.
+TEST_P(BoardStateTest, ResumesExactly) {
+  for (uint32_t seed : {0x9E3779B9u, 0x12345679u, 0xCAFEBABEu, 0x0BADF00Du, 0x7F4A7C15u}) {
+    ASSERT_NO_FATAL_FAILURE(ResumeFromSeed(GetParam(), seed, statePath_));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBoard, BoardStateTest, ::testing::ValuesIn(AllRows()),
