@@ -21,6 +21,7 @@
 #include "core/save_state.h"
 #include "cpu/cpu.h"
 #include "support/board_test.h"
+#include "support/driver_double.h"
 #include "support/rom_harness.h"
 
 namespace {
@@ -247,7 +248,8 @@ class BoardStateTest : public ::testing::TestWithParam<BoardRow> {
     board_test::Stop();
     std::remove(statePath_.c_str());
   }
-  std::string statePath_ = ::testing::TempDir() + "board_state_table.zls";
+  // The process's own directory: the rows run as parallel processes.
+  std::string statePath_ = driver_double::BaseDir() + "/board_state_table.zls";
 };
 
 // One seeded session: writes and IRQ-source runs, a state, the run on; then the same from
