@@ -95,4 +95,5 @@ void InitBoardKONAMIQTAI(CartridgeInfo* info) {
   // An image without CHR ROM already has the loader's CHR RAM saved as "CHRR".
   AddExState(ChrRam, kChrRamSize, 0, ChrRamBuffer != nullptr ? "QCHR" : "CHRRAM");
   AddExState(WorkRam, sizeof WorkRam, 0, "WRAM");
+  AddExState(BatteryRam, sizeof BatteryRam, 0, "QBAT");  // $6000-$6FFF
 }

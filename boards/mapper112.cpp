@@ -5,6 +5,7 @@
 #include "core/cartridge.h"
 #include "core/cpu_memory.h"
 #include "core/helpers.h"
+#include "core/save_state.h"
 #include "core/state_var.h"
 
 #include <cstring>
@@ -18,8 +19,12 @@ uint8_t Command = 0;    // $8000 register index (bits 0-2)
 uint8_t Mirroring = 0;  // $E000 bit 0: 0 vertical, 1 horizontal
 uint8_t Regs[8] = {};   // $A000 R0-R1 PRG 8 KB, R2-R3 CHR 2 KB (as 1 KB numbers), R4-R7 CHR 1 KB
 uint8_t* Wram = nullptr;
+// "SYNC" 1 once a register write mapped the banks: until then the loader's banks and
+// mirroring stand, and a restore must leave them so.
+uint8_t Synced = 0;
 
 void Sync() {
+  Synced = 1;
   SetMirroring((Mirroring & 1) ^ 1);
   SetPrgBank8k(0x8000, Regs[0]);
   SetPrgBank8k(0xA000, Regs[1]);
@@ -47,7 +52,12 @@ void Write(uint32_t address, uint8_t value) {
   }
 }
 
-void Restore(int) { Sync(); }
+// States without the "SYNC" record were always mapped from the registers.
+void Restore(int) {
+  if (Synced || !StateRecordLoaded(&Synced)) {
+    Sync();
+  }
+}
 
 void Power() {
   SetPrgBank16k(0xC000, -1);
@@ -67,6 +77,7 @@ void Close() {
 void InitMapper112(CartridgeInfo* info) {
   Command = 0;
   Mirroring = 0;
+  Synced = 0;
   std::memset(Regs, 0, sizeof Regs);
   Wram = static_cast<uint8_t*>(AllocateOrExit(kWramSize));
   std::memset(Wram, 0, kWramSize);
@@ -78,4 +89,5 @@ void InitMapper112(CartridgeInfo* info) {
   AddExState(&Mirroring, 1, 0, "MIRR");
   AddExState(Regs, 8, 0, "REGS");
   AddExState(Wram, kWramSize, 0, "WRAM");
+  AddExState(&Synced, 1, 0, "SYNC");
 }

@@ -30,9 +30,16 @@ void WriteHigh(uint32_t address, uint8_t value) {
   }
 }
 
+// $E00A's one screen is recorded as InesMirroring 2, which the common restore leaves alone
+// (it also stands for a locked four-screen layout, where SetMirroring does nothing).
+void Restore(int) {
+  if (InesMirroring == 2) SetMirroring(MirrorSingleLow);
+}
+
 }  // namespace
 
 void InitMapper113() {
+  InesRestoreHook = Restore;
   SetInesPrgBank32k(0);
   MapWriteRange(0x4020, 0x7FFF, WriteLow);
   MapWriteRange(0x8000, 0xFFFF, WriteHigh);

@@ -24,13 +24,13 @@ struct PortTable {
 };
 constexpr PortTable Mapper216Data;
 
-// Port state, not saved (as the board's own counters).
-uint8_t Mapper216Cmd = 0;
-uint32_t BitNumber = 0;
-uint32_t ByteIndex = 0;
-uint8_t Sum = 0;
-uint32_t Limit = 0;
-uint16_t Shift = 0;
+// Port state; a game reads the port across frames, so a state keeps it too.
+uint8_t Mapper216Cmd = 0;  // "PCMD" the last $5000 value
+uint32_t BitNumber = 0;    // "PBIT" 0-7 data bits, 8 the sum bit, 9 the byte step
+uint32_t ByteIndex = 0;    // "PIDX" table entry being sent, up to the limit
+uint8_t Sum = 0;           // "PSUM"
+uint32_t Limit = 0;        // "PLIM" 0x20 or 0x80 entries
+uint16_t Shift = 0;        // "PSHF" the entry's bits not yet sent
 
 // With the limit 0x80 the index steps to 128, one past the table: that byte reads as 0.
 uint8_t DataAt(uint32_t index) { return index < kDataSize ? Mapper216Data.bytes[index] : 0; }
@@ -92,7 +92,13 @@ uint8_t ReadPort(uint32_t) {
   return 0;
 }
 
-void Restore(int) { Sync(); }
+void Restore(int) {
+  if (BitNumber > 9) BitNumber = 9;
+  if (Limit > kDataSize) Limit = kDataSize;
+  if (ByteIndex > kDataSize) ByteIndex = kDataSize;
+  Shift &= 0xFF;
+  Sync();
+}
 
 void Power() {
   Mapper216Prg = 0;
@@ -115,4 +121,10 @@ void InitMapper216(CartridgeInfo* info) {
   StateRestoreHook = Restore;
   AddExState(&Mapper216Prg, 1, 0, "PREG");
   AddExState(&Mapper216Chr, 1, 0, "CREG");
+  AddExState(&Mapper216Cmd, 1, 0, "PCMD");
+  AddExState(&BitNumber, 4, 1, "PBIT");
+  AddExState(&ByteIndex, 4, 1, "PIDX");
+  AddExState(&Sum, 1, 0, "PSUM");
+  AddExState(&Limit, 4, 1, "PLIM");
+  AddExState(&Shift, 2, 1, "PSHF");
 }

@@ -187,6 +187,9 @@ void Mmc1Core_Restore(int /*version*/) {
   Mmc1Core_SyncChr();
   Mmc1Core_SyncPrg();
   Mmc1LastResetTime = 0;
+  // A state saved between two serial writes resumes with the bits collected so far.
+  if (Mmc1ShiftCount > 4) Mmc1ShiftCount = 4;
+  Mmc1Shift &= uint8_t((1u << Mmc1ShiftCount) - 1);
 }
 
 void Mmc1Core_Close() {
@@ -235,4 +238,6 @@ void Mmc1Core_Init(CartridgeInfo* info, int /*prgKb*/, int chrKb, int wramKb, in
   StateRestoreHook = Mmc1Core_Restore;
   info->power = Mmc1Core_Power;
   AddExState(&Mmc1LastResetTime, 8, 1, "LRST");
+  AddExState(&Mmc1Shift, 1, 0, "DSHR");
+  AddExState(&Mmc1ShiftCount, 1, 0, "DSHC");
 }

@@ -227,6 +227,18 @@ void Mmc5Core_Restore(int /*version*/) {
   Mmc5SplitPage &= 0x3F;
 }
 
+// After a state load: the modes, line counter and status come from the file too; the IRQ
+// line the state held is raised again once the restore has dropped it.
+void Mmc5Core_RestoreState(int version) {
+  Mmc5PrgMode &= 3;
+  Mmc5ChrMode &= 3;
+  if (Mmc5LineCounter > 240) Mmc5LineCounter = 240;  // the counter stops at 240
+  Mmc5IrqStatus &= 0xC0;
+  Mmc5IrqEnable &= 0x80;
+  Mmc5Core_Restore(version);
+  if ((Mmc5IrqStatus & 0x80) && Mmc5IrqEnable) RaiseIrq(IrqBoard);
+}
+
 void Mmc5Core_Power() {
   std::memset(Mmc5PrgBanks, 0xFF, sizeof Mmc5PrgBanks);
   std::memset(Mmc5ChrBanksA, 0xFF, sizeof Mmc5ChrBanksA);
@@ -290,9 +302,16 @@ void Mmc5Core_Init(CartridgeInfo* info, int wramKb, int battery) {
   AddExState(&Mmc5SplitMode, 1, 0, "SPLM");
   AddExState(&Mmc5SplitScroll, 1, 0, "SPLS");
   AddExState(&Mmc5SplitPage, 1, 0, "SPLP");
+  // Without these a state resumes with other banks, products and IRQ timing.
+  AddExState(&Mmc5PrgMode, 1, 0, "PMOD");
+  AddExState(&Mmc5ChrMode, 1, 0, "CMOD");
+  AddExState(&Mmc5MulA, 1, 0, "MULA");
+  AddExState(&Mmc5MulB, 1, 0, "MULB");
+  AddExState(&Mmc5LineCounter, 1, 0, "LINC");
+  AddExState(&Mmc5IrqStatus, 1, 0, "IRQT");
 
   Mmc5Core_BuildWramPageTable(wramKb / 8);
-  StateRestoreHook = Mmc5Core_Restore;
+  StateRestoreHook = Mmc5Core_RestoreState;
   info->power = Mmc5Core_Power;
   info->reset = nullptr;
   info->close = Mmc5Core_Close;

@@ -31,6 +31,10 @@ int Namco106Battery = 0;
 
 namespace {
 
+// The bank each CHR page shows: a register of $E0 or more with the page's CIRAM-enable bit
+// clear leaves the page as it was, so the page's bank is history, not a register.
+uint8_t ChrShown[8] = {};  // "CHRS"
+
 // The port, the CHR-RAM enable bits and the IRQ counter are board registers too: without
 // them a loaded state would read the wrong sound-RAM byte, show the wrong CHR pages or never
 // raise its IRQ, so they are saved under tags of their own (older states lack them).
@@ -42,6 +46,7 @@ StateVar kNamco106Registers[] = {
     {&Namco106SoundAddr, 1, "SADR"},
     {&Namco106IrqCounter, 2 | StateMultiByte, "IRQC"},
     {&Namco106IrqEnable, 1, "IRQE"},
+    {ChrShown, 8, "CHRS"},
     {nullptr, 0, nullptr},
 };
 
@@ -59,6 +64,7 @@ void ApplyChr(int page) {
     uint8_t enableBit = page < 4 ? 0x40 : 0x80;
     if ((Namco106CiramEnable & enableBit) == 0 && v >= 0xE0) return;
   }
+  ChrShown[page] = v;
   SetChrBank1k(uint32_t(page) * 0x400, v);
 }
 
@@ -217,6 +223,7 @@ void Namco106Core_Restore(int /*version*/) {
   MaskRestored();
   SyncPrg();
   ApplyAllNametables();
+  for (uint32_t page = 0; page < 8; page++) SetChrBank1k(page * 0x400, ChrShown[page]);
   ApplyAllChr();
   DecodeAllChannels();
 }

@@ -29,6 +29,11 @@ int32_t TekLastPpuAddr = 0;
 
 namespace {
 
+// "PR6K" the 8 KB bank last mapped at $6000 (mode bit 7); a clear bit leaves it there, so
+// the window's bank is history rather than a register. kNo6000Bank: never mapped.
+constexpr uint16_t kNo6000Bank = 0xFFFF;
+uint16_t TekBank6000 = kNo6000Bank;
+
 // The prescaler size keeps a tag of its own: a state records four characters, and sharing
 // "IRQP" with the prescaler would load one into the other.
 StateVar kTekStateTable[] = {
@@ -42,13 +47,15 @@ StateVar kTekStateTable[] = {
     {&TekRamCell, 1, "REGI"},
     {TekModes, 4, "TKCO"},
     {TekPrgRegs, 4, "PRGB"},
-    {TekChrLow, 4, "CHRL"},
+    {TekChrLow, 4, "CHRL"},  // the first four low bytes: what older states hold
+    {TekChrLow, 8, "CHLO"},  // all eight
     {TekChrHigh, 8, "CHRH"},
     {&TekNtRegs[0], 2 | StateMultiByte, "NMS0"},
     {&TekNtRegs[1], 2 | StateMultiByte, "NMS1"},
     {&TekNtRegs[2], 2 | StateMultiByte, "NMS2"},
     {&TekNtRegs[3], 2 | StateMultiByte, "NMS3"},
     {&TekDip, 1, "TEKR"},
+    {&TekBank6000, 2 | StateMultiByte, "PR6K"},
     {nullptr, 0, nullptr},
 };
 
@@ -86,7 +93,10 @@ void SyncPrg() {
       SetPrgBank8k(0xE000, mode >= 6 ? ((p[3] & 0x3F) | o) : (o | 0x3F));
       break;
   }
-  if (TekModes[0] & 0x80) SetPrgBank8k(0x6000, bank6000);
+  if (TekModes[0] & 0x80) {
+    TekBank6000 = uint16_t(bank6000);
+    SetPrgBank8k(0x6000, bank6000);
+  }
 }
 
 int ChrValue(int i) {
@@ -311,6 +321,10 @@ void Tek_Reset() {
 
 // Every loaded value is masked by the syncs before it picks a bank or a page.
 void Tek_Restore(int) {
+  if (TekBank6000 != kNo6000Bank) {
+    TekBank6000 &= 0xFF;
+    SetPrgBank8k(0x6000, TekBank6000);
+  }
   SyncPrg();
   SyncChr();
   SyncNametables();
@@ -320,6 +334,7 @@ void Tek_Init(CartridgeInfo* info, uint8_t is209, uint8_t is211, bool allSources
   TekIs209 = is209;
   TekIs211 = is211;
   TekLastPpuAddr = 0;
+  TekBank6000 = kNo6000Bank;
   // A power cycle keeps the IRQ registers, but a newly loaded game must not inherit the last
   // game's counter, XOR value or enable.
   TekIrqMode = TekIrqPrescaler = TekIrqPreSize = TekIrqCounter = TekIrqXor = TekIrqEnable = 0;

@@ -12,6 +12,10 @@ namespace {
 uint8_t Jy110Mode = 0;     // "JYMD"
 uint8_t Jy110Outer = 0;    // "JYOQ"
 uint8_t Jy110Prg[4] = {};  // "JYPR"
+// "JYMI" $D001 bits 0-1 as last written; kNoMirroring until the game writes it, so that a
+// restore keeps the mirroring the image gave.
+constexpr uint8_t kNoMirroring = 0xFF;
+uint8_t Jy110Mirroring = kNoMirroring;
 
 void MapMode4() { SetPrgBank32k(0x8000, int32_t((Jy110Outer & 7) + 8)); }
 
@@ -52,17 +56,25 @@ void Write(uint32_t address, uint8_t value) {
   } else if (a == 0xD000) {
     Jy110Mode = value;
   } else if (a == 0xD001) {
-    SetMirroring(value & 3);
+    Jy110Mirroring = value & 3;
+    SetMirroring(Jy110Mirroring);
   } else if (a == 0xD003) {
     Jy110Outer = value;
   }
   Sync();
 }
 
-void Restore(int) { Sync(); }
+void Restore(int) {
+  if (Jy110Mirroring != kNoMirroring) {
+    Jy110Mirroring &= 3;
+    SetMirroring(Jy110Mirroring);
+  }
+  Sync();
+}
 
 void Power() {
   Jy110Mode = Jy110Outer = 0;
+  Jy110Mirroring = kNoMirroring;
   for (uint8_t& p : Jy110Prg) p = 0;
   SetPrgBank32k(0x8000, 0);
   SetChrBank8k(0);
@@ -80,4 +92,5 @@ void InitBoard13in1JY110(CartridgeInfo* info) {
   AddExState(&Jy110Mode, 1, 0, "JYMD");
   AddExState(&Jy110Outer, 1, 0, "JYOQ");
   AddExState(Jy110Prg, 4, 0, "JYPR");
+  AddExState(&Jy110Mirroring, 1, 0, "JYMI");
 }

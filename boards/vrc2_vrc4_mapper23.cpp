@@ -9,7 +9,7 @@
 
 namespace {
 
-int32_t VrcIrqPrescaler = 0;  // not saved: a state load keeps it
+int32_t VrcIrqPrescaler = 0;  // "VPSC" CPU time towards the next counter clock
 
 void IrqClock(int cycles) {
   VrcIrq_Run(&VrcIrqPrescaler, cycles, kVrcIrqScale, kVrcIrqPeriod, VrcIrqFireBit8);
@@ -56,10 +56,16 @@ void Write(uint32_t address, uint8_t value) {
   }
 }
 
+void Restore(int version) {
+  VrcIrq_ClampPrescaler(&VrcIrqPrescaler, kVrcIrqPeriod);
+  Vrc24_Restore(version);
+}
+
 }  // namespace
 
 void InitMapper23() {
   MapWriteRange(0x8000, 0xFFFF, Write);
   CpuCycleHook = IrqClock;
-  InesRestoreHook = Vrc24_Restore;
+  InesRestoreHook = Restore;
+  VrcIrq_AddPrescalerState(&VrcIrqPrescaler);
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-int32_t VrcIrqPrescaler = 0;  // not saved: a state load keeps it
+int32_t VrcIrqPrescaler = 0;  // "VPSC" CPU time towards the next counter clock
 int LineSwap = 0;             // 1 on iNES 26
 
 // InesMapperBytes[0]: bit 0 of the last IRQ control write (counting again after acknowledge).
@@ -92,6 +92,7 @@ void Write(uint32_t address, uint8_t value) {
 // The IRQ fields come from the state file: the latch is a byte, and the counter never holds
 // more than a byte between clocks.
 void Restore(int /*version*/) {
+  VrcIrq_ClampPrescaler(&VrcIrqPrescaler, kVrcIrqPeriod);
   InesIrqLatch &= 0xFF;
   InesIrqCounter &= 0xFF;
 }
@@ -101,6 +102,7 @@ void Start(int lineSwap) {
   Vrc6Sound_Setup();
   CpuCycleHook = IrqClock;
   InesRestoreHook = Restore;
+  VrcIrq_AddPrescalerState(&VrcIrqPrescaler);
   LineSwap = lineSwap;
 }
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-int32_t VrcIrqPrescaler = 0;  // not saved: a state load keeps it
+int32_t VrcIrqPrescaler = 0;  // "VPSC" CPU time towards the next line clock
 
 // InesMapperBytes fields.
 constexpr int kIrqAgain = 0;   // bit 0 of the last IRQ control write
@@ -33,6 +33,7 @@ constexpr int kMirrorModes[4] = {MirrorVertical, MirrorHorizontal, MirrorSingleL
 void IrqClock(int cycles) { VrcIrq_Run(&VrcIrqPrescaler, cycles, kVrcIrqScale, kVrcIrqPeriod, VrcIrqFireBit8); }
 
 void Restore(int version) {
+  VrcIrq_ClampPrescaler(&VrcIrqPrescaler, kVrcIrqPeriod);
   if (version <= 7199) {
     // States written before the board kept its registers: rebuild them from the bank records.
     for (int i = 0; i < 8; i++) InesMapperBytes[kChrRegs + i] = uint8_t(InesChrBanks[i] & 0xFF);
@@ -128,6 +129,7 @@ void InitMapper85() {
   MapWriteRange(0x8000, 0xFFFF, Vrc7Core_Write);
   StateRestoreHook = Restore;
   VrcIrqPrescaler = 0;
+  VrcIrq_AddPrescalerState(&VrcIrqPrescaler);
   if (InesChrRomSize8k == 0) RegisterChrChip(0, GameMemBlock + kChrRamOffset, 8192, 1);
   Vrc7Sound_Setup();
 }

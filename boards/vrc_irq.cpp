@@ -2,6 +2,7 @@
 #include "boards/vrc_irq.h"
 
 #include "core/board_table.h"
+#include "core/state_var.h"
 #include "cpu/cpu.h"
 
 void VrcIrq_Clock(VrcIrqFire fire) {
@@ -34,4 +35,11 @@ void VrcIrq_LineClock() {
   } else {
     InesIrqCounter = int32_t((uint32_t(InesIrqCounter) + 1) & 0xFF);
   }
+}
+
+void VrcIrq_AddPrescalerState(int32_t* prescaler) { AddExState(prescaler, 4, 1, "VPSC"); }
+
+void VrcIrq_ClampPrescaler(int32_t* prescaler, int32_t period) {
+  if (*prescaler < 0) *prescaler = 0;
+  if (*prescaler > period - 1) *prescaler = period - 1;
 }

@@ -21,7 +21,7 @@ constexpr int32_t kVrcIrqPeriod = 341;
 
 // The CPU-cycle hook body of a board: nothing while InesIrqEnable is 0; else *prescaler +=
 // cycles x scale, and each time it exceeds period - 1 it drops by period and the counter
-// takes one clock. *prescaler is the board's own, kept outside the save state.
+// takes one clock. *prescaler is the board's own.
 void VrcIrq_Run(int32_t* prescaler, int cycles, int32_t scale, int32_t period, VrcIrqFire fire);
 // One clock of the counter: +1, and on the fire rule RaiseIrq(IrqBoard) and reload from the
 // latch.
@@ -29,3 +29,8 @@ void VrcIrq_Clock(VrcIrqFire fire);
 // iNES 27's line clock (its ScanlineHook): counts while bit 1 of InesIrqEnable is set; at
 // 0xFF it raises the IRQ and reloads latch + 1 (8 bits), else it adds 1.
 void VrcIrq_LineClock();
+// The board's prescaler in the save state ("VPSC"): a state loaded part-way through a line
+// then clocks the counter at the same cycle. States without it keep the running value.
+void VrcIrq_AddPrescalerState(int32_t* prescaler);
+// After a state load: holds a restored prescaler to 0 .. period - 1, what a run leaves.
+void VrcIrq_ClampPrescaler(int32_t* prescaler, int32_t period);

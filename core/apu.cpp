@@ -85,6 +85,9 @@ StateVar SoundStateTable[] = {
     {&ApuDmc.addressReg, 1, "5ADL"},
     {&ApuDmc.control, 1, "5FMT"},
     {&ApuDmc.dac, 1, "RWDA"},
+    // The fetched sample byte waiting for the output unit: without it a state saved with a
+    // full buffer plays another byte next. Older states lack it and keep the current one.
+    {&ApuDmc.buffer, 1, "5BUF"},
     {nullptr, 0, nullptr},
 };
 
@@ -316,9 +319,13 @@ void FixApuAfterStateLoad() {
   FrameMode &= 3;
   ApuDmc.bitCount &= 7;
   if (ApuDmc.countdown < 1) ApuDmc.countdown = 1;
-  if (ApuDmc.countdown > ApuDmc.period) ApuDmc.countdown = ApuDmc.period;
+  // A rate change leaves the bit in progress on the old rate's time, so the countdown can
+  // hold up to the longest period of the table, not only the current one.
+  const int32_t* periods = PalEmulation ? DmcPeriodTablePal : DmcPeriodTableNtsc;
+  if (ApuDmc.countdown > periods[0]) ApuDmc.countdown = periods[0];
   if (FrameCountdown < 1) FrameCountdown = 1;
-  if (FrameCountdown > FramePeriod) FrameCountdown = FramePeriod;
+  // In five-step mode the step after step 3 comes one period later: up to two periods.
+  if (FrameCountdown > 2 * FramePeriod) FrameCountdown = 2 * FramePeriod;
   if (ApuDmc.bytesLeft < 0) ApuDmc.bytesLeft = 0;
   if (ApuDmc.bytesLeft > kDmcMaxBytes) ApuDmc.bytesLeft = kDmcMaxBytes;
   // The sweep adds period >> shift to the period; an 11-bit timer keeps that in range.

@@ -57,7 +57,7 @@ extern FdsDriveState FdsDrive;
 // cycle and restore hooks set, the drive and sound handlers installed, side 0 inserted.
 void FdsPowerDrive();
 // After a state load: mirroring from 0x4025 bit 3, restored values bounded; states of
-// version 9810 and later hold each side as its difference from the loaded side.
+// version 9810 and later hold each side they read as its difference from the loaded side.
 void FdsRestoreState(int version);
 // Every side XORed with the side as loaded (pristine copy): turns the disk into the
 // difference the "DDT%d" records hold, and back. Sides without a pristine copy stay.

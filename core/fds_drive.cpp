@@ -7,6 +7,7 @@
 #include "core/cpu_memory.h"
 #include "core/fds.h"
 #include "core/machine.h"
+#include "core/save_state.h"
 #include "core/video.h"
 #include "cpu/cpu.h"
 
@@ -175,13 +176,15 @@ void FdsPowerDrive() {
   FdsSelectedSide = 0;
 }
 
+static void ToggleSideDifference(int32_t i) {
+  uint8_t* side = FdsSides[i];
+  const uint8_t* pristine = FdsPristineSides[i];
+  if (!side || !pristine) return;
+  for (uint32_t k = 0; k < kFdsSideSize; k++) side[k] ^= pristine[k];
+}
+
 void FdsToggleDifference() {
-  for (int32_t i = 0; i < FdsSideCount; i++) {
-    uint8_t* side = FdsSides[i];
-    const uint8_t* pristine = FdsPristineSides[i];
-    if (!side || !pristine) continue;
-    for (uint32_t k = 0; k < kFdsSideSize; k++) side[k] ^= pristine[k];
-  }
+  for (int32_t i = 0; i < FdsSideCount; i++) ToggleSideDifference(i);
 }
 
 void FdsRestoreState(int version) {
@@ -198,8 +201,12 @@ void FdsRestoreState(int version) {
   for (uint8_t& w : FdsSound.wave) w &= 0x3F;
   for (uint8_t& m : FdsSound.modTable) m &= 7;
   SetMirroring(FdsDrive.regs[5] & 8 ? MirrorHorizontal : MirrorVertical);
-  // Older states hold whole sides; newer ones their difference from the loaded disk.
-  if (version >= 9810) FdsToggleDifference();
+  // Older states hold whole sides; newer ones their difference from the loaded disk. Only
+  // the sides this load read hold a difference: the others are still the disk itself.
+  if (version < 9810) return;
+  for (int32_t i = 0; i < FdsSideCount; i++) {
+    if (StateRecordLoaded(FdsSides[i])) ToggleSideDifference(i);
+  }
 }
 
 void FdsEjectInsertDisk() {

@@ -177,6 +177,18 @@ const StateVar* FindStateVar(const StateVar* table, uint32_t size, const uint8_t
 
 enum RecordsResult { RECORDS_OK, RECORDS_CORRUPT, RECORDS_END_OF_FILE };
 
+// The extra records the last read filled whole: a restore hook that turns a record back
+// into live data (the disk's differences) must touch only what this load brought in.
+static const void* ExtraRecordsRead[SFMDATA_SIZE];
+static int32_t ExtraRecordsReadCount;
+
+int32_t StateRecordLoaded(const void* pointer) {
+  for (int32_t i = 0; i < ExtraRecordsReadCount; i++) {
+    if (ExtraRecordsRead[i] == pointer) return 1;
+  }
+  return 0;
+}
+
 // Reads the records of one section body of length bytes into table. A record that would
 // run past the body's end is corruption; the rest of the body is then skipped.
 static RecordsResult ReadSectionRecords(FILE* file, uint32_t length, const StateVar* table) {
@@ -191,6 +203,9 @@ static RecordsResult ReadSectionRecords(FILE* file, uint32_t length, const State
     const StateVar* v = FindStateVar(table, size, header);
     bool read = v ? ReadExact(file, v->pointer, size) : SkipBytes(file, size);
     if (!read) return RECORDS_END_OF_FILE;
+    if (v && table == ExStateTable && ExtraRecordsReadCount < SFMDATA_SIZE) {
+      ExtraRecordsRead[ExtraRecordsReadCount++] = v->pointer;
+    }
     left -= size;
   }
   return RECORDS_OK;
@@ -244,7 +259,10 @@ int32_t ReadStateSections(FILE* file, uint32_t size) {
   SoundSectionSeen = 0;
   int32_t result = 1;
   bool warned = false;
-  if (!StateValidateOnly) Cpu.prevP = 0xFF;  // marks "no MooP record read"
+  if (!StateValidateOnly) {
+    Cpu.prevP = 0xFF;  // marks "no MooP record read"
+    ExtraRecordsReadCount = 0;
+  }
 
   uint32_t remaining = size;
   while (remaining > 0) {
@@ -334,7 +352,8 @@ static char* WriteMachineBackup() {
     if (ok) return path;
     RemoveCoreFile(path);
   }
-  PrintMessage("The machine could not be backed up to \"%s\"; the state was not loaded.\n",
+  // The load goes ahead without a safety net (a read-only base directory must not stop it).
+  PrintMessage("The machine could not be backed up to \"%s\"; no backup was kept for this load.\n",
                path ? path : "(no path)");
   FreeMemory(path);
   return nullptr;
@@ -365,7 +384,7 @@ int32_t LoadStateFile(FILE* file, int32_t mode) {
   }
 
   char* backup = nullptr;
-  if (mode == STATE_LOAD_WITH_BACKUP && !(backup = WriteMachineBackup())) return 0;
+  if (mode == STATE_LOAD_WITH_BACKUP) backup = WriteMachineBackup();
   ClearMovieDataLoaded();
   int32_t r = ReadStateSections(file, size);
   if (CpuSectionSeen && version <= 9499) Cpu.interruptRequests = 0;

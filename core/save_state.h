@@ -55,6 +55,10 @@ int32_t ReadStateSections(FILE* file, uint32_t size);
 // or no entry has it.
 const StateVar* FindStateVar(const StateVar* table, uint32_t size, const uint8_t tag[4]);
 
+// 1 when the last state read (not a validating one) filled the extra record (section 16)
+// at pointer whole; for restore hooks.
+int32_t StateRecordLoaded(const void* pointer);
+
 // At game load and when the states directory changes: which slots have a file; slot 1.
 void ScanStateSlots();
 // path null = the selected slot's file. The old file is replaced only by a complete state.

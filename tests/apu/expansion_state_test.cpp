@@ -111,7 +111,8 @@ TEST(SoundState, RecordsInTheirFixedOrderWithFourCharacterTags) {
                   {"5SZL", 1},
                   {"5ADL", 1},
                   {"5FMT", 1},
-                  {"RWDA", 1}};
+                  {"RWDA", 1},
+                  {"5BUF", 1}};
   size_t n = 0;
   for (const StateVar* v = SoundStateTable; v->pointer; v++, n++) {
     ASSERT_LT(n, std::size(expected));

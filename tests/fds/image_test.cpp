@@ -236,6 +236,38 @@ TEST_F(ImageTest, AChangedDiskWithMoreSidesThanTheImageSurvivesAState) {
   fs::remove(SavePath("more"));
 }
 
+// A state that holds no disk records (an empty one, or a cartridge game's loaded by mistake)
+// must leave every side as it is: the changed disk the user saved is written back unchanged.
+TEST_F(ImageTest, AStateWithoutDiskRecordsLeavesEverySideAndTheSavedDiskAlone) {
+  std::string cartState = Base() + "/cart.state";
+  ASSERT_NE(rom_harness::Load(test_roms::FixturePath("smoke.nes")), nullptr);
+  rom_harness::RunFrames(2);
+  FILE* f = std::fopen(cartState.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(SaveStateFile(f), 1);
+  std::fclose(f);
+  CloseGame();
+  std::string emptyState = Base() + "/empty.state";
+  ASSERT_TRUE(WriteBytes(emptyState, Bytes{'Z', 'L', 'S', 0xFF, 0, 0, 0, 0, 0x58, 0x26, 0, 0, 0, 0, 0, 0}));
+
+  Bytes saved = Join({Side(0x21), Side(0x42)});
+  saved[300] ^= 0x5A;  // a disk changed in an earlier session
+  saved[kFdsSideSize + 40] ^= 0xA5;
+  ASSERT_TRUE(WriteBytes(SavePath("nodisk"), saved));
+  ASSERT_NE(LoadDisk("nodisk.fds", Join({Header(2), Side(0x21), Side(0x42)})), nullptr);
+  ASSERT_EQ(Join({SideNow(0), SideNow(1)}), saved);
+  for (const std::string& state : {emptyState, cartState}) {
+    f = std::fopen(state.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    LoadStateFile(f, STATE_LOAD_PLAIN);
+    std::fclose(f);
+    EXPECT_EQ(Join({SideNow(0), SideNow(1)}), saved) << state;
+  }
+  CloseGame();
+  EXPECT_EQ(test_roms::ReadFile(SavePath("nodisk")), saved);
+  fs::remove(SavePath("nodisk"));
+}
+
 TEST_F(ImageTest, RestoredDrivePositionsStayInsideTheSide) {
   ASSERT_NE(LoadDisk("clamp.fds", Join({Header(2), Side(1), Side(2)})), nullptr);
   FdsDrive.position = -500;

@@ -264,6 +264,25 @@ TEST_F(ReaderTest, FailedBackedUpLoadLeavesTheMachineAsItWas) {
   EXPECT_NE(rom_harness::RamHash(), ram);
 }
 
+TEST_F(ReaderTest, BackedUpLoadGoesAheadWhenTheBackupCannotBeWritten) {
+  rom_harness::RunFrames(30);
+  Bytes state = SaveToBytes();
+  uint64_t ram = rom_harness::RamHash();
+  rom_harness::RunFrames(50);
+  ASSERT_NE(rom_harness::RamHash(), ram);
+
+  // A directory where the backup would go: the file cannot be made (as in a read-only
+  // base directory).
+  std::string backup = HostPath(MakeFilePath(PATH_NET_TEMP, 0, nullptr)) + ".bak";
+  std::filesystem::create_directories(backup);
+  driver_double::Reset();
+  EXPECT_EQ(LoadFromBytes(state, STATE_LOAD_WITH_BACKUP), 1);
+  EXPECT_EQ(rom_harness::RamHash(), ram);
+  EXPECT_NE(rom_harness::JoinedLog().find("no backup was kept"), std::string::npos)
+      << rom_harness::JoinedLog();
+  std::filesystem::remove_all(backup);
+}
+
 TEST_F(ReaderTest, BackedUpLoadOfTheNetplayFileReadsThatFile) {
   rom_harness::RunFrames(30);
   Bytes received = SaveToBytes();

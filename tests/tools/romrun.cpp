@@ -1,7 +1,10 @@
 // romrun: runs a ROM headless through the core and prints what a test needs.
 //   romrun [--frames N] [--until-status] [--result-f8] [--reset-on-81] [--hash] [--png FILE]
-//          [--bench] [--nestest] [--load-state STATE] [--save-state STATE] FILE
+//          [--bench] [--nestest] [--load-state STATE] [--save-state STATE] [--frame-hashes] FILE
 // --load-state loads STATE right after the game; --save-state saves one after the frames.
+// --frame-hashes prints a picture hash and a sound hash after every frame run. The sound
+// hash covers the audio unit as a state holds it (channels, DMC, frame sequencer): the
+// samples themselves also carry the output filter's history, which lives in the process.
 // Exit 0 when the ROM ran (and passed, when a verdict was asked for), 1 when it failed,
 // 2 when the file did not load (the core's message on stderr).
 #include <chrono>
@@ -11,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/apu.h"
 #include "core/cpu_memory.h"
 #include "core/file_paths.h"
 #include "core/save_state.h"
@@ -31,14 +35,28 @@ struct Options {
   bool nestest = false;
   std::string loadState;
   std::string saveState;
+  bool frameHashes = false;
   std::string file;
 };
+
+// FNV-1a 64 over every record of the sound section, in table order.
+uint64_t SoundStateHash() {
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (const StateVar* v = SoundStateTable; v->pointer != nullptr; v++) {
+    const uint8_t* p = static_cast<const uint8_t*>(v->pointer);
+    for (uint32_t i = 0; i < (v->size & ~StateMultiByte); i++) {
+      hash ^= p[i];
+      hash *= 0x100000001b3ull;
+    }
+  }
+  return hash;
+}
 
 int Usage() {
   std::fprintf(stderr,
                "usage: romrun [--frames N] [--until-status] [--result-f8] [--reset-on-81] "
                "[--hash] [--png FILE] [--bench] [--nestest] [--load-state STATE] "
-               "[--save-state STATE] FILE\n");
+               "[--save-state STATE] [--frame-hashes] FILE\n");
   return 2;
 }
 
@@ -89,6 +107,8 @@ int main(int argc, char** argv) {
       o.loadState = argv[++i];
     } else if (!std::strcmp(a, "--save-state") && i + 1 < argc) {
       o.saveState = argv[++i];
+    } else if (!std::strcmp(a, "--frame-hashes")) {
+      o.frameHashes = true;
     } else if (a[0] == '-' || !o.file.empty()) {
       return Usage();
     } else {
@@ -143,7 +163,15 @@ int main(int argc, char** argv) {
   } else if (!o.nestest || o.frames >= 0) {
     int frames = o.frames >= 0 ? o.frames : (o.resultF8 ? 600 : 60);
     auto start = std::chrono::steady_clock::now();
-    rom_harness::RunFrames(frames);
+    if (o.frameHashes) {
+      for (int f = 0; f < frames; f++) {
+        rom_harness::RunFrames(1);
+        std::printf("frame %d: picture %016" PRIx64 " sound %016" PRIx64 "\n", f + 1,
+                    rom_harness::FrameHash(), SoundStateHash());
+      }
+    } else {
+      rom_harness::RunFrames(frames);
+    }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (o.bench) std::printf("fps: %.1f\n", seconds > 0 ? frames / seconds : 0.0);
   }
