@@ -6,6 +6,7 @@
 #include "core/cartridge.h"
 #include "core/cpu_memory.h"
 #include "core/ppu.h"
+#include "core/save_state.h"
 #include "core/state_var.h"
 #include "cpu/cpu.h"
 
@@ -19,9 +20,11 @@ void (*ApplyMirroring)() = nullptr;
 
 // The counter is saved under its own tags: "IRQC" and "IRQA" are the old-style power-up's.
 StateVar StateTable[] = {
-    {&Mapper64.command, 1, "CMD"},  {&Mapper64.mirror, 1, "MIR"},     {&Mapper64.reload, 1, "RMOD"},
-    {&Mapper64.irqMode, 1, "IRQM"}, {&Mapper64.counter, 1, "RCTR"},   {&Mapper64.enable, 1, "RENA"},
-    {&Mapper64.latch, 1, "IRQL"},   {&Mapper64.prescaler, 1, "RPSC"}, {Mapper64.regs, 11, "DREG"},
+    {&Mapper64.command, 1, "CMD"},  {&Mapper64.mirror, 1, "MIR"},
+    {&Mapper64.reload, 1, "RMOD"},  {&Mapper64.irqMode, 1, "IRQM"},
+    {&Mapper64.counter, 1, "RCTR"}, {&Mapper64.enable, 1, "RENA"},
+    {&Mapper64.latch, 1, "IRQL"},   {&Mapper64.prescaler, 1, "RPSC"},
+    {Mapper64.regs, 11, "DREG"},    {&Mapper64.chrMode, 1, "RCHM"},
     {nullptr, 0, nullptr},
 };
 
@@ -48,6 +51,7 @@ void Write(uint32_t address, uint8_t value) {
       } else if (which == 0x0F) {
         Mapper64.regs[kR15] = value;
       }
+      Mapper64.chrMode = Mapper64.command & 0x20;
       SyncMapper64();
       break;
     }
@@ -102,7 +106,7 @@ void CycleClock(int cycles) {
 
 void SyncMapper64() {
   const uint8_t* r = Mapper64.regs;
-  if (Mapper64.command & 0x20) {
+  if (Mapper64.chrMode) {
     ChrSwitch(0x0000, r[0]);
     ChrSwitch(0x0400, r[8]);
     ChrSwitch(0x0800, r[1]);
@@ -120,6 +124,9 @@ void SyncMapper64() {
 }
 
 void ClampMapper64() {
+  // A state from before the mode in force was saved: the command byte's mode, as it re-mapped then.
+  if (!StateRecordLoaded(&Mapper64.chrMode)) Mapper64.chrMode = Mapper64.command;
+  Mapper64.chrMode &= 0x20;
   Mapper64.mirror &= 1;
   Mapper64.reload &= 1;
   Mapper64.irqMode &= 1;

@@ -15,6 +15,8 @@ struct Mapper64Registers {
   uint8_t latch;      // "IRQL" $C000 reload value
   uint8_t prescaler;  // "RPSC" CPU cycles towards the next count in cycle mode, 0-3
   uint8_t regs[11];   // "DREG" R0-R9 and R15 (at [10]): banks of the $8001 commands
+  uint8_t chrMode;    // "RCHM" command bit 5 as of the last sync: a $8000 write alone does not
+                      // re-map, so the mapping in force can lag the command byte
 };
 extern Mapper64Registers Mapper64;
 
