@@ -169,7 +169,7 @@ int32_t LoadBotBytes(const uint8_t* data, size_t size) {
 
 int32_t LoadBotFileFrom(const char* path) {
   FILE* in = ZELVD_OpenFile(path, "rb");
-  if (!in) return 0;
+  if (!in) return -1;
   static uint8_t data[kBotFileSize];
   size_t size = std::fread(data, 1, sizeof(data), in);
   std::fclose(in);

@@ -91,7 +91,8 @@ void FormatBotMoves(char* out, const int32_t* moves);
 
 // The ".bot" file: "bot\0" and slots 0-22 as stored. Loading replaces bytes with bit 7 set by
 // 0, fills what a short file lacks with 0 and ends every slot with a 0; a buffer or file
-// without the magic changes nothing. 1 on success.
+// without the magic changes nothing. 1 on success, 0 without the magic, and -1 from
+// LoadBotFileFrom when the file cannot be opened.
 int32_t LoadBotBytes(const uint8_t* data, size_t size);
 int32_t LoadBotFileFrom(const char* path);
 // Writes slots 0-22 through a temporary file that then replaces path. 1 on success.

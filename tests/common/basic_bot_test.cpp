@@ -348,7 +348,7 @@ TEST_F(BasicBot, FileHoldsTheMagicAndSlots0To22) {
   ASSERT_EQ(LoadBotFileFrom(path.c_str()), 1);
   EXPECT_STREQ(BotSlots[0], "a5");
   EXPECT_STREQ(BotSlots[22], "ac(3)");
-  EXPECT_EQ(LoadBotFileFrom(FilePath("missing.bot").c_str()), 0);
+  EXPECT_EQ(LoadBotFileFrom(FilePath("missing.bot").c_str()), -1);
 }
 
 TEST_F(BasicBot, LoadingMasksHighBytesEndsSlotsAndRefusesOtherFiles) {
