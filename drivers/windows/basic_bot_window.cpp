@@ -133,9 +133,10 @@ void LoadBotFile(HWND dialog) {
   if (!GetOpenFileNameA(&ofn)) return;
   RememberBotDir(ofn);
   int32_t loaded = LoadBotFileFrom(path);
-  if (loaded < 0) ShowErrorBoxText("Error opening the Basic Bot file.");
-  if (loaded == 0) ShowErrorBoxText("Not a Basic Bot file.");
-  ShowFields(dialog);
+  if (loaded > 0)
+    ShowFields(dialog);
+  else  // the slots and the fields stay as they were
+    ShowErrorBoxText(loaded < 0 ? "Error opening the Basic Bot file." : "Not a Basic Bot file.");
 }
 
 void ClearSlots(HWND dialog) {
