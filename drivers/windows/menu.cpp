@@ -12,6 +12,7 @@
 #include "drivers/common/blit_modes.h"
 #include "drivers/common/input_logic.h"
 #include "drivers/common/settings.h"
+#include "drivers/windows/basic_bot.h"
 #include "drivers/windows/cheat_dialog.h"
 #include "drivers/windows/debugger_window.h"
 #include "drivers/windows/frontend.h"
@@ -223,7 +224,9 @@ void RunMenuCommand(HWND window, UINT id) {
     case IDM_MEMORY_WATCH:
       ShowMemWatch();
       break;
-    case IDM_BASIC_BOT:      // PLACEHOLDER(Basic Bot): ShowBasicBot()
+    case IDM_BASIC_BOT:
+      ShowBasicBot();
+      break;
     case IDM_MACRO_EDITOR:   // PLACEHOLDER(macro editor): ShowMacroEditor(window)
       break;
     case IDM_ALTERNATE_AB:

@@ -168,3 +168,22 @@
 #define IDC_DWB_TEXT 100
 #define IDC_DWB_CLEAR 200
 #define IDC_DWB_CLOSE 201
+// BASICBOT: the Basic Bot ("Close" is IDOK). Fields 1000-1007 hold the shown player's A, B,
+// Select, Start, Up, Down, Left and Right.
+#define IDC_BOT_BUTTON_FIRST 1000
+#define IDC_BOT_EDIT_PLAYER 1008
+#define IDC_BOT_END_WHEN 1009
+#define IDC_BOT_MAXIMIZE 1010
+#define IDC_BOT_TIEBREAK_FIRST 1011  // 1011-1013
+#define IDC_BOT_SAVE 1014
+#define IDC_BOT_LOAD 1015
+#define IDC_BOT_RUN 1016
+#define IDC_BOT_FRAMES 1017
+#define IDC_BOT_BEST 1018
+#define IDC_BOT_BEST_INPUT 1019
+#define IDC_BOT_EXTRA_1 1020
+#define IDC_BOT_PLAY_BEST 1021
+#define IDC_BOT_EXTRA_2 1022
+#define IDC_BOT_CLEAR 1036
+#define IDC_BOT_ATTEMPTS 1037
+#define IDC_BOT_PLAYER_GROUP 2000
