@@ -21,7 +21,9 @@ namespace {
 constexpr int32_t kLastDrawableLine = 239;
 constexpr double kMaxFactor = 100.0;
 
-int32_t Hold(int32_t value, int32_t low, int32_t high) { return value < low ? low : value > high ? high : value; }
+int32_t Hold(int32_t value, int32_t low, int32_t high) {
+  return value < low ? low : value > high ? high : value;
+}
 
 void SetBit(int32_t& word, int32_t bit, int32_t on) { word = on ? (word | bit) : (word & ~bit); }
 

@@ -27,26 +27,26 @@ int32_t VideoBitsSelection(int32_t bits);           // bits / 8 - 1, held to 0-3
 
 // Everything VIDEOCONFIG shows, as the controls hold it.
 struct VideoDialogValues {
-  int32_t mode;                // 100: full-screen mode, 0-10
-  int32_t fullScreen;          // 101: starts cleared
-  int32_t fullScreenOnLoad;    // 102: eoptions 0x20
-  int32_t windowedSync;        // 104: 0-2
-  int32_t fullScreenSync;      // 105: 0-3
-  int32_t clipSides;           // 106: eoptions 0x100
-  int32_t noAccelWindowed;     // 130: "disvaccel" 0x1
-  int32_t noAccelFullScreen;   // 131: "disvaccel" 0x2
-  uint32_t width, height;      // 200, 201: custom mode
-  int32_t bitsSelection;       // 202
-  int32_t stretch;             // 301 (else 300): "vmcf" 0x2
-  uint32_t xscale, yscale;     // 302, 303
-  int32_t customSpecial;       // 304: 0-4
-  int32_t integralScale;       // 402: eoptions 0x4000
-  int32_t aspectCorrection;    // 403: eoptions 0x2000
-  int32_t windowedSpecial;     // 406: 0-4
-  double scaleX, scaleY;       // 400, 401
-  double aspectW, aspectH;     // 404, 405
-  uint32_t lines[4];           // 500-503: NTSC first and last, PAL first and last
-  int32_t noSpriteLimit;       // 600: eoptions 0x8
+  int32_t mode;               // 100: full-screen mode, 0-10
+  int32_t fullScreen;         // 101: starts cleared
+  int32_t fullScreenOnLoad;   // 102: eoptions 0x20
+  int32_t windowedSync;       // 104: 0-2
+  int32_t fullScreenSync;     // 105: 0-3
+  int32_t clipSides;          // 106: eoptions 0x100
+  int32_t noAccelWindowed;    // 130: "disvaccel" 0x1
+  int32_t noAccelFullScreen;  // 131: "disvaccel" 0x2
+  uint32_t width, height;     // 200, 201: custom mode
+  int32_t bitsSelection;      // 202
+  int32_t stretch;            // 301 (else 300): "vmcf" 0x2
+  uint32_t xscale, yscale;    // 302, 303
+  int32_t customSpecial;      // 304: 0-4
+  int32_t integralScale;      // 402: eoptions 0x4000
+  int32_t aspectCorrection;   // 403: eoptions 0x2000
+  int32_t windowedSpecial;    // 406: 0-4
+  double scaleX, scaleY;      // 400, 401
+  double aspectW, aspectH;    // 404, 405
+  uint32_t lines[4];          // 500-503: NTSC first and last, PAL first and last
+  int32_t noSpriteLimit;      // 600: eoptions 0x8
 };
 // The dialog's opening values from the settings ("Full Screen" cleared).
 VideoDialogValues VideoDialogFromSettings();

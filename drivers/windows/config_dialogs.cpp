@@ -28,8 +28,8 @@ const char* const kBitsNames[] = {"8", "16", "24", "32"};
 const char* const kSpecialNames[] = {"<none>", "hq2x", "Scale2x", "hq3x", "Scale3x"};
 // Windowed sync offers the first three.
 const char* const kSyncNames[] = {"<none>", "Wait for VBlank", "Lazy wait for VBlank", "Double Buffering"};
-const char* const kFolderTitles[kOverrideKeyCount] = {"Cheats",      "Miscellaneous",    "Nonvolatile Game Data",
-                                                      "Save States", "Screen Snapshots", "Base Directory"};
+const char* const kFolderTitles[kOverrideKeyCount] = {
+    "Cheats", "Miscellaneous", "Nonvolatile Game Data", "Save States", "Screen Snapshots", "Base Directory"};
 
 void Check(HWND dialog, int id, int32_t on) { CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
 int32_t Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
@@ -47,7 +47,8 @@ uint32_t ReadUnsigned(HWND dialog, int id) { return GetDlgItemInt(dialog, id, nu
 
 // Modal dialogs apply when closed, however they are closed.
 bool IsCloseCommand(UINT message, WPARAM wParam) {
-  return message == WM_CLOSE || (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL));
+  return message == WM_CLOSE ||
+         (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL));
 }
 
 // ---- Palette ---------------------------------------------------------------------------------
@@ -63,7 +64,8 @@ void InitPaletteConfig(HWND dialog) {
   int32_t tint = 0;
   int32_t hue = 0;
   GetNtscTintHue(&tint, &hue);
-  for (int id : {IDC_PAL_TINT, IDC_PAL_HUE}) SendDlgItemMessageA(dialog, id, TBM_SETRANGE, TRUE, MAKELPARAM(0, 128));
+  for (int id : {IDC_PAL_TINT, IDC_PAL_HUE})
+    SendDlgItemMessageA(dialog, id, TBM_SETRANGE, TRUE, MAKELPARAM(0, 128));
   SendDlgItemMessageA(dialog, IDC_PAL_TINT, TBM_SETPOS, TRUE, tint);
   SendDlgItemMessageA(dialog, IDC_PAL_HUE, TBM_SETPOS, TRUE, hue);
   EnableWindow(GetDlgItem(dialog, IDC_PAL_RESET), (EmuOptions & EOPT_CUSTOM_PALETTE) != 0);
@@ -106,7 +108,8 @@ void ShowVideoValues(HWND dialog, const VideoDialogValues& v) {
   SetDlgItemInt(dialog, IDC_VIDEO_WIDTH, v.width, TRUE);
   SetDlgItemInt(dialog, IDC_VIDEO_HEIGHT, v.height, TRUE);
   FillCombo(dialog, IDC_VIDEO_BITS, kBitsNames, 4, v.bitsSelection);
-  CheckRadioButton(dialog, IDC_VIDEO_SCALE, IDC_VIDEO_STRETCH, v.stretch ? IDC_VIDEO_STRETCH : IDC_VIDEO_SCALE);
+  CheckRadioButton(dialog, IDC_VIDEO_SCALE, IDC_VIDEO_STRETCH,
+                   v.stretch ? IDC_VIDEO_STRETCH : IDC_VIDEO_SCALE);
   SetDlgItemInt(dialog, IDC_VIDEO_XSCALE, v.xscale, TRUE);
   SetDlgItemInt(dialog, IDC_VIDEO_YSCALE, v.yscale, TRUE);
   FillCombo(dialog, IDC_VIDEO_CUSTOM_SPECIAL, kSpecialNames, 5, v.customSpecial);
@@ -304,7 +307,8 @@ INT_PTR CALLBACK DirConfigProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
       LOWORD(wParam) < IDC_DIR_BROWSE_FIRST + kOverrideKeyCount) {
     int index = LOWORD(wParam) - IDC_DIR_BROWSE_FIRST;
     char folder[MAX_PATH];
-    if (BrowseForFolder(dialog, kFolderTitles[index], folder)) SetDlgItemTextA(dialog, IDC_DIR_EDIT_FIRST + index, folder);
+    if (BrowseForFolder(dialog, kFolderTitles[index], folder))
+      SetDlgItemTextA(dialog, IDC_DIR_EDIT_FIRST + index, folder);
     return TRUE;
   }
   if (IsCloseCommand(message, wParam)) {

@@ -36,7 +36,9 @@ const SoundBox kSoundBoxes[] = {
     {IDC_SOUND_OLD_UPDATE, SOPT_OLD_UPDATE, true},
 };
 
-int32_t TrackbarPosition(HWND dialog, int id) { return int32_t(SendDlgItemMessageA(dialog, id, TBM_GETPOS, 0, 0)); }
+int32_t TrackbarPosition(HWND dialog, int id) {
+  return int32_t(SendDlgItemMessageA(dialog, id, TBM_GETPOS, 0, 0));
+}
 
 void SetupTrackbar(HWND dialog, int id, int32_t low, int32_t high, int32_t tick, int32_t position) {
   SendDlgItemMessageA(dialog, id, TBM_SETRANGE, TRUE, MAKELPARAM(low, high));
@@ -57,8 +59,10 @@ void InitSoundConfig(HWND dialog) {
   SetupTrackbar(dialog, IDC_SOUND_VOLUME, 0, kMaxVolume, 25, kMaxVolume - SoundVolume);  // loud at the top
   SetupTrackbar(dialog, IDC_SOUND_BUFFER, 15, 200, 1, SoundBufferTime);
   SetDlgItemInt(dialog, IDC_SOUND_BUFFER_TEXT, UINT(SoundBufferTime), TRUE);
-  for (const char* name : kQualityNames) SendDlgItemMessageA(dialog, IDC_SOUND_QUALITY, CB_ADDSTRING, 0, LPARAM(name));
-  for (const char* name : kRateNames) SendDlgItemMessageA(dialog, IDC_SOUND_RATE, CB_ADDSTRING, 0, LPARAM(name));
+  for (const char* name : kQualityNames)
+    SendDlgItemMessageA(dialog, IDC_SOUND_QUALITY, CB_ADDSTRING, 0, LPARAM(name));
+  for (const char* name : kRateNames)
+    SendDlgItemMessageA(dialog, IDC_SOUND_RATE, CB_ADDSTRING, 0, LPARAM(name));
   SetSoundControls(dialog);
 }
 
