@@ -7,9 +7,11 @@
 #include <windows.h>
 // <windows.h> before the common controls.
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "core/driver.h"
@@ -62,7 +64,8 @@ std::string TempDir(const char* name) {
   char base[MAX_PATH];
   GetTempPathA(sizeof(base), base);
   std::string dir = std::string(base) + "zelvar-cfgdlg-" + std::to_string(GetCurrentProcessId()) + "-" + name;
-  CreateDirectoryA(dir.c_str(), nullptr);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
   return dir;
 }
 bool IsDir(const std::string& path) {
@@ -360,6 +363,46 @@ TEST_F(WindowsGuiConfigDialogs, ModalDialogsOpenFromTheirMenuItems) {
     EXPECT_TRUE(DialogSeen) << c.title;
     EXPECT_NE(*c.word & c.bit, 0) << c.title;
   }
+}
+
+// The folder browser: a timer points it at a folder and presses OK, or cancels it.
+std::string BrowseTarget;
+BOOL CALLBACK FindVisibleDialog(HWND window, LPARAM found) {
+  char name[16] = "";
+  GetClassNameA(window, name, sizeof(name));
+  if (std::strcmp(name, "#32770") != 0 || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+// The browser fills its folder tree while it starts: the folder is chosen on the first tick
+// that finds it, again on the next, and then OK (or Cancel) is pressed.
+int BrowserTicks;
+void CALLBACK AnswerBrowser(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND browser = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindVisibleDialog, LPARAM(&browser));
+  if (!browser) return;
+  if (!BrowseTarget.empty()) SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, LPARAM(BrowseTarget.c_str()));
+  if (++BrowserTicks < 3) return;
+  KillTimer(nullptr, timer);
+  PostMessageA(browser, WM_COMMAND, MAKEWPARAM(BrowseTarget.empty() ? IDCANCEL : IDOK, BN_CLICKED), 0);
+}
+
+TEST_F(WindowsGuiConfigDialogs, FolderBrowserReturnsTheChosenFolder) {
+  std::string folder = TempDir("browse");
+  char buffer[MAX_PATH] = "old text";
+  BrowseTarget = folder;
+  BrowserTicks = 0;
+  UINT_PTR timer = SetTimer(nullptr, 0, 100, AnswerBrowser);
+  EXPECT_EQ(BrowseForFolder(nullptr, "Save States", buffer), 1);
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(_stricmp(buffer, folder.c_str()), 0) << buffer;
+
+  BrowseTarget.clear();
+  BrowserTicks = 0;
+  timer = SetTimer(nullptr, 0, 100, AnswerBrowser);
+  EXPECT_EQ(BrowseForFolder(nullptr, "Save States", buffer), 0);
+  KillTimer(nullptr, timer);
+  EXPECT_STREQ(buffer, "");
 }
 
 }  // namespace
