@@ -14,6 +14,7 @@
 #include "drivers/common/settings.h"
 #include "drivers/windows/basic_bot.h"
 #include "drivers/windows/cheat_dialog.h"
+#include "drivers/windows/config_dialogs.h"
 #include "drivers/windows/debugger_window.h"
 #include "drivers/windows/frontend.h"
 #include "drivers/windows/hotkeys.h"
@@ -278,18 +279,31 @@ void RunMenuCommand(HWND window, UINT id) {
       RefreshDrawnLines();
       PlaceMainWindow();
       break;
-    case IDM_CONFIG_DIRECTORIES:  // PLACEHOLDER(configuration dialogs): ShowDirectoriesConfig
-    case IDM_CONFIG_GUI:          // PLACEHOLDER(configuration dialogs): ShowGuiConfig
-    case IDM_CONFIG_PALETTE:      // PLACEHOLDER(configuration dialogs): ShowPaletteConfig
-    case IDM_CONFIG_SOUND:        // PLACEHOLDER(configuration dialogs): ShowSoundConfig
+    case IDM_CONFIG_DIRECTORIES:
       ZELVD_SilenceSound();
+      ShowDirectoriesConfig();
+      break;
+    case IDM_CONFIG_GUI:
+      ZELVD_SilenceSound();
+      ShowGuiConfig();
+      break;
+    case IDM_CONFIG_PALETTE:
+      ZELVD_SilenceSound();
+      ShowPaletteConfig();
+      break;
+    case IDM_CONFIG_SOUND:
+      ZELVD_SilenceSound();
+      ShowSoundConfig();
       break;
     case IDM_CONFIG_NETPLAY:
       ZELVD_SilenceSound();
       ShowNetplayWindow();
       break;
-    case IDM_CONFIG_TIMING:  // PLACEHOLDER(configuration dialogs): ShowTimingConfig
-    case IDM_CONFIG_VIDEO:   // PLACEHOLDER(configuration dialogs): ShowVideoConfig
+    case IDM_CONFIG_TIMING:
+      ShowTimingConfig();
+      break;
+    case IDM_CONFIG_VIDEO:
+      ShowVideoConfig();
       break;
     case IDM_MAP_HOTKEYS:
       ShowMapHotkeys();

@@ -211,6 +211,29 @@ check_eq "rebinding: restarted" "found" "$(probe wait "class:ZELVAR" 30)"
 sleep 1
 check_eq "rebinding: D still presses Right after a restart" "01" "$(pad_bit_while_held d)"
 stop_program "rebinding restart"
+# 2g. The Video dialog from its menu id: a doubled window width and clipped sides typed in,
+# closed; the window follows at once, the file holds both and the next start uses them.
+{
+  record_hex goptions 00000000
+  record_hex '"sound"' 00000000
+} >"$work/config.hex"
+hex_to_file "$(tr -d '\n' <"$work/config.hex")" "$base/zelv98.cfg"
+start_program
+check_eq "window for the video dialog" "found" "$(probe wait "class:ZELVAR" 30)"
+mapfile -t answers < <(probe command "class:ZELVAR" 326 wait "Video Configuration" 20 \
+  ctext "Video Configuration" 400 settext "Video Configuration" 400 2 check "Video Configuration" 106 1 \
+  command "Video Configuration" 1 gone "Video Configuration" 10 sleep 500 size "class:ZELVAR")
+check_eq "video dialog opened" "found" "${answers[1]:-}"
+check_eq "width factor shown" "1.000000" "${answers[2]:-}"
+check_eq "video dialog closed" "gone" "${answers[6]:-}"
+check_eq "window follows the new settings" "480 224" "${answers[8]:-}"
+stop_program "video dialog"
+config_has "width factor stored" "$(record_hex winsizemulx 0000000000000040)"
+config_has "clipped sides stored" "$(record_hex '"eoptions"' 01410000)"
+start_program
+check_eq "window after the restart" "found" "$(probe wait "class:ZELVAR" 30)"
+check_eq "next start uses the stored settings" "480 224" "$(probe sleep 500 size "class:ZELVAR" | tail -n 1)"
+stop_program "restart after the video dialog"
 
 if [ "$failures" -ne 0 ]; then
   echo "--- program output"; cat "$work/program.log"

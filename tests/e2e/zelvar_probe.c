@@ -10,6 +10,7 @@
      text WINDOW             the window's text
      ctext WINDOW ID         the text of control ID
      settext WINDOW ID TEXT  sets the text of control ID
+     check WINDOW ID STATE   ticks (1) or clears (0) check box ID
      size WINDOW             the client size "W H"
      close WINDOW            posts WM_CLOSE
      gone WINDOW SECONDS     "gone" once the window no longer exists (exit 3 on timeout)
@@ -181,6 +182,10 @@ int main(int argc, char** argv) {
       i += 3;
     } else if (strcmp(command, "settext") == 0) {
       SetDlgItemTextA(NeedWindow(a), atoi(b), i + 3 < argc ? argv[i + 3] : "");
+      printf("set\n");
+      i += 4;
+    } else if (strcmp(command, "check") == 0) {
+      CheckDlgButton(NeedWindow(a), atoi(b), atoi(i + 3 < argc ? argv[i + 3] : "0") ? BST_CHECKED : BST_UNCHECKED);
       printf("set\n");
       i += 4;
     } else if (strcmp(command, "size") == 0) {
