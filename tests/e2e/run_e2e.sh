@@ -220,13 +220,14 @@ stop_program "rebinding restart"
 hex_to_file "$(tr -d '\n' <"$work/config.hex")" "$base/zelv98.cfg"
 start_program
 check_eq "window for the video dialog" "found" "$(probe wait "class:ZELVAR" 30)"
-mapfile -t answers < <(probe command "class:ZELVAR" 326 wait "Video Configuration" 20 \
+# The dialog's window exists a moment before its fields are filled: give it half a second.
+mapfile -t answers < <(probe command "class:ZELVAR" 326 wait "Video Configuration" 20 sleep 500 \
   ctext "Video Configuration" 400 settext "Video Configuration" 400 2 check "Video Configuration" 106 1 \
   command "Video Configuration" 1 gone "Video Configuration" 10 sleep 500 size "class:ZELVAR")
 check_eq "video dialog opened" "found" "${answers[1]:-}"
-check_eq "width factor shown" "1.000000" "${answers[2]:-}"
-check_eq "video dialog closed" "gone" "${answers[6]:-}"
-check_eq "window follows the new settings" "480 224" "${answers[8]:-}"
+check_eq "width factor shown" "1.000000" "${answers[3]:-}"
+check_eq "video dialog closed" "gone" "${answers[7]:-}"
+check_eq "window follows the new settings" "480 224" "${answers[9]:-}"
 stop_program "video dialog"
 config_has "width factor stored" "$(record_hex winsizemulx 0000000000000040)"
 config_has "clipped sides stored" "$(record_hex '"eoptions"' 01410000)"
