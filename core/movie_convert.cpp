@@ -15,9 +15,9 @@
 #ifdef _WIN32
 #include <direct.h>
 #include <process.h>
-#endif
 
 static const char kConverter[] = ".\\util\\filmshift\\filmshift.exe";
+#endif
 static const char kSelfDestruct[] = "\n\n(This error message will self-destruct until you restart ZELV.)";
 
 static bool ShownEmpty = false, ShownFailed = false, ShownMissing = false;
