@@ -129,7 +129,9 @@ static Bytes Gzipped(const Bytes& data) {
 static Bytes Zipped(const std::vector<std::pair<std::string, Bytes>>& members) {
   Bytes out, central;
   auto put16 = [](Bytes* b, uint32_t v) { b->push_back(uint8_t(v)), b->push_back(uint8_t(v >> 8)); };
-  for (const auto& [name, data] : members) {
+  for (const auto& member : members) {
+    const std::string& name = member.first;
+    const Bytes& data = member.second;
     uint32_t crc = uint32_t(crc32(0, data.data(), uInt(data.size())));
     uint32_t offset = uint32_t(out.size());
     auto common = [&](Bytes* b) {
@@ -144,7 +146,8 @@ static Bytes Zipped(const std::vector<std::pair<std::string, Bytes>>& members) {
     PutLe32(&central, 0x02014b50);
     put16(&central, 20);
     common(&central);
-    put16(&central, 0), put16(&central, 0), put16(&central, 0), PutLe32(&central, 0), PutLe32(&central, offset);
+    put16(&central, 0), put16(&central, 0), put16(&central, 0), PutLe32(&central, 0),
+        PutLe32(&central, offset);
     central.insert(central.end(), name.begin(), name.end());
   }
   uint32_t centralOffset = uint32_t(out.size());
@@ -187,7 +190,7 @@ std::vector<Bytes> GameSeeds() {
 namespace {
 
 struct Board {
-  int mapper;         // iNES mapper number, or -1 for a UNIF board
+  int mapper;        // iNES mapper number, or -1 for a UNIF board
   const char* unif;  // the UNIF board name
 };
 
@@ -212,8 +215,8 @@ std::string BoardImage(const Board& board, uint8_t flags) {
   auto found = written.find(key);
   if (found != written.end()) return found->second;
   bool chrRam = flags & 4;
-  Bytes image = board.unif ? UnifImage(board.unif, 256 * 1024, chrRam ? 0 : 128 * 1024)
-                           : InesImage(board.mapper, 16, chrRam ? 0 : 16, uint8_t(flags & 0x0B));
+  Bytes image = board.unif ? UnifImage(board.unif, 128 * 1024, chrRam ? 0 : 64 * 1024)
+                           : InesImage(board.mapper, 8, chrRam ? 0 : 8, uint8_t(flags & 0x0B));
   std::string path = FilePath("board" + std::to_string(written.size()) + (board.unif ? ".unf" : ".nes"));
   if (!WriteBytes(path, image.data(), image.size())) return {};
   written[key] = path;
@@ -234,8 +237,8 @@ void SaveAndLoadState() {
 
 // Bytes 0-1 choose the board, byte 2 the image (bit 0 vertical mirroring, bit 1 battery,
 // bit 2 CHR RAM instead of ROM, bit 3 four-screen); the rest are operations: writes and reads
-// anywhere from $4020 up, picture unit register writes, frames, state save and load cycles
-// and resets.
+// anywhere from $4020 up, picture unit register writes, frames (three at most, so that one
+// input stays quick), state save and load cycles (two at most) and resets.
 bool RunBoard(const uint8_t* data, size_t size) {
   if (size < 3 || !CoreReady()) return false;
   const Board& board = Boards()[(data[0] | (data[1] << 8)) % Boards().size()];
@@ -266,10 +269,10 @@ bool RunBoard(const uint8_t* data, size_t size) {
         break;
       }
       case 5:
-        if (frames++ < 8) rom_harness::RunFrames(1);
+        if (frames++ < 3) rom_harness::RunFrames(1);
         break;
       case 6:
-        if (cycles++ < 4) SaveAndLoadState();
+        if (cycles++ < 2) SaveAndLoadState();
         break;
       default:
         if (op & 0x80) RequestResetOrPower(op & 0x40 ? 1 : 0);
@@ -283,11 +286,18 @@ bool RunBoard(const uint8_t* data, size_t size) {
 
 std::vector<Bytes> BoardSeeds() {
   CoreReady();
-  // Per board: rendering on, a few register writes over the usual ranges, frames and a state
-  // cycle.
-  const Bytes ops = {0x0B, 0x18, 0x03, 0x80, 0x00, 0x00, 0x45, 0x01, 0x80, 0x01, 0x00, 0xA0, 0x07, 0x01, 0xC0,
-                     0x80, 0x02, 0xE0, 0x01, 0x05, 0x00, 0x10, 0x00, 0x06, 0x05, 0x04, 0x00, 0x80, 0x00, 0xE0,
-                     0x60, 0x00, 0x05, 0x06, 0x05};
+  // Per board: rendering and the frame interrupt on, writes over the usual register ranges,
+  // a frame, a state cycle, more writes and a frame.
+  Bytes ops = {0x0B, 0x18, 0x03, 0x80};
+  auto write = [&ops](uint32_t address, uint8_t value) {
+    uint32_t offset = address - 0x4020u;
+    ops.insert(ops.end(), {0x00, uint8_t(offset), uint8_t(offset >> 8), value});
+  };
+  for (uint32_t address : {0x8000u, 0x8001u, 0xA000u, 0xC000u, 0xE000u, 0x6000u, 0x5000u, 0x4100u})
+    write(address, 0x03);
+  ops.insert(ops.end(), {0x05, 0x06});
+  for (uint32_t address : {0x8000u, 0x9000u, 0xB003u, 0xC001u, 0xE001u, 0xF000u}) write(address, 0x81);
+  ops.push_back(0x05);
   std::vector<Bytes> seeds;
   for (size_t i = 0; i < Boards().size(); i++) {
     Bytes seed = {uint8_t(i), uint8_t(i >> 8), uint8_t(i % 5 == 0 ? 4 : i & 3)};
@@ -327,7 +337,8 @@ std::vector<Bytes> IpsSeeds() {
   };
 }
 
-// ---- gzip and zip archives ---------------------------------------------------------------------------------
+// ---- gzip and zip archives
+// ---------------------------------------------------------------------------------
 
 // Byte 0 bit 0: a patch lies beside the file. The rest is the file.
 bool RunArchive(const uint8_t* data, size_t size) {
@@ -345,7 +356,8 @@ bool RunArchive(const uint8_t* data, size_t size) {
   uint32_t total = GameStreamSize(stream);
   static uint8_t block[65536];
   uint32_t read = 0;
-  while (read <= total && ReadGameStream(block, 1, sizeof block, stream) == sizeof block) read += sizeof block;
+  while (read <= total && ReadGameStream(block, 1, sizeof block, stream) == sizeof block)
+    read += sizeof block;
   SeekGameStream(stream, 0, 0);
   uint32_t word;
   ReadGameStream32(&word, stream);

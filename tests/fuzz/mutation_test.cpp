@@ -25,9 +25,9 @@ struct Random {
   uint32_t Below(size_t n) { return n ? uint32_t(Next() % n) : 0; }
 };
 
-const uint32_t kInteresting[] = {0,      1,      2,          0x7F,        0x80,        0xFF,       0x100,
-                                 0x3FFF, 0x8000, 0xFFFF,     0x10000,     0x7FFFFFFF,  0x80000000u,
-                                 0x1000, 0x4000, 0x1010000u, 0xFFFFFFFEu, 0xFFFFFFFFu, 0x2000};
+const uint32_t kInteresting[] = {
+    0,       1,          2,           0x7F,   0x80,   0xFF,       0x100,       0x3FFF,      0x8000, 0xFFFF,
+    0x10000, 0x7FFFFFFF, 0x80000000u, 0x1000, 0x4000, 0x1010000u, 0xFFFFFFFEu, 0xFFFFFFFFu, 0x2000};
 constexpr uint32_t kInterestingCount = sizeof kInteresting / sizeof kInteresting[0];
 
 void Mutate(Bytes* data, const std::vector<Bytes>& seeds, Random* rng) {
@@ -46,7 +46,8 @@ void Mutate(Bytes* data, const std::vector<Bytes>& seeds, Random* rng) {
       case 2:
         if (pos + 4 <= size) {
           uint32_t v = kInteresting[rng->Below(kInterestingCount)];
-          for (int b = 0; b < 4; b++) (*data)[pos + size_t(b)] = uint8_t(v >> (rng->Below(2) ? 8 * b : 8 * (3 - b)));
+          for (int b = 0; b < 4; b++)
+            (*data)[pos + size_t(b)] = uint8_t(v >> (rng->Below(2) ? 8 * b : 8 * (3 - b)));
         }
         break;
       case 3:
@@ -89,7 +90,8 @@ TEST_P(Mutation, SeedsAreTakenAndMutantsAreSafe) {
   const Target& target = *GetParam();
   const std::vector<Bytes> seeds = target.seeds();
   ASSERT_FALSE(seeds.empty());
-  for (size_t i = 0; i < seeds.size(); i++) EXPECT_TRUE(target.run(seeds[i].data(), seeds[i].size())) << "seed " << i;
+  for (size_t i = 0; i < seeds.size(); i++)
+    EXPECT_TRUE(target.run(seeds[i].data(), seeds[i].size())) << "seed " << i;
   Random rng{NameSeed(target.name)};
   int taken = 0;
   for (int i = 0; i < target.mutants; i++) {
@@ -107,6 +109,8 @@ std::vector<const Target*> AllTargets() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, Mutation, ::testing::ValuesIn(AllTargets()),
-                         [](const ::testing::TestParamInfo<const Target*>& info) { return std::string(info.param->name); });
+                         [](const ::testing::TestParamInfo<const Target*>& info) {
+                           return std::string(info.param->name);
+                         });
 
 }  // namespace

@@ -126,7 +126,8 @@ bool RunCheats(const uint8_t* data, size_t size) {
   LoadCheats(file);
   std::fclose(file);
   int count = 0;
-  ListCheats([](char*, uint32_t, uint8_t, int32_t, int32_t, int32_t, void* user) { return ++*static_cast<int*>(user), 1; },
+  ListCheats([](char*, uint32_t, uint8_t, int32_t, int32_t, int32_t,
+                void* user) { return ++*static_cast<int*>(user), 1; },
              &count);
   rom_harness::RunFrames(1);  // the cheats applied
   if (FILE* out = std::tmpfile()) {

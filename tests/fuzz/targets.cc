@@ -6,16 +6,16 @@ namespace fuzz {
 // Mutant counts keep each fixed-seed run to a few seconds under the sanitizers; the inputs
 // that load a game and run frames cost the most per mutant.
 const Target kTargets[] = {
-    {"game", RunGame, GameSeeds, 1500},
-    {"board", RunBoard, BoardSeeds, 3000},
+    {"game", RunGame, GameSeeds, 1000},
+    {"board", RunBoard, BoardSeeds, 1000},
     {"ips", RunIps, IpsSeeds, 4000},
     {"archive", RunArchive, ArchiveSeeds, 3000},
-    {"movie", RunMovie, MovieSeeds, 1500},
-    {"state", RunState, StateSeeds, 1500},
-    {"cheats", RunCheats, CheatsSeeds, 2000},
+    {"movie", RunMovie, MovieSeeds, 1000},
+    {"state", RunState, StateSeeds, 1000},
+    {"cheats", RunCheats, CheatsSeeds, 1000},
     {"config", RunConfig, ConfigSeeds, 3000},
     {"memwatch", RunMemWatch, MemWatchSeeds, 4000},
-    {"netplay", RunNetplay, NetplaySeeds, 2000},
+    {"netplay", RunNetplay, NetplaySeeds, 1000},
     {"cmdline", RunCommandLine, CommandLineSeeds, 4000},
     {nullptr, nullptr, nullptr, 0},
 };
