@@ -310,6 +310,7 @@ std::vector<Bytes> BoardSeeds() {
 // ---- IPS patches ---------------------------------------------------------------------------------------
 
 bool RunIps(const uint8_t* data, size_t size) {
+  driver_double::Reset();  // the messages of earlier inputs
   FILE* file = BytesFile(data, size);
   if (!file) return false;
   MemoryImage image{static_cast<uint8_t*>(AllocateOrReport(64)), 64, 0};
@@ -342,6 +343,7 @@ std::vector<Bytes> IpsSeeds() {
 
 // Byte 0 bit 0: a patch lies beside the file. The rest is the file.
 bool RunArchive(const uint8_t* data, size_t size) {
+  driver_double::Reset();  // the messages of earlier inputs
   if (size < 1 || !CoreReady()) return false;
   std::string path = FilePath("archive.bin");
   std::string ips = FilePath("archive.ips");

@@ -14,6 +14,7 @@
 #include "drivers/common/settings.h"
 #include "harnesses.h"
 #include "netplay/fake_peer.h"
+#include "support/driver_double.h"
 #include "support/rom_harness.h"
 #include "support/test_roms.h"
 
@@ -147,6 +148,7 @@ std::vector<Bytes> CheatsSeeds() {
 // ---- The configuration file ------------------------------------------------------------------------
 
 bool RunConfig(const uint8_t* data, size_t size) {
+  driver_double::Reset();  // the messages of earlier inputs
   if (!CoreReady()) return false;
   std::string path = FilePath("zelv98.cfg");
   if (!WriteBytes(path, data, size)) return false;
@@ -173,6 +175,7 @@ std::vector<Bytes> ConfigSeeds() {
 // ---- The memory-watch list ---------------------------------------------------------------------------
 
 bool RunMemWatch(const uint8_t* data, size_t size) {
+  driver_double::Reset();  // the messages of earlier inputs
   if (!CoreReady()) return false;
   std::string path = FilePath("watch.txt");
   if (!WriteBytes(path, data, size)) return false;
@@ -249,6 +252,7 @@ std::vector<Bytes> NetplaySeeds() {
 
 // The bytes are the arguments, each ended by a NUL (the last one need not be).
 bool RunCommandLine(const uint8_t* data, size_t size) {
+  driver_double::Reset();  // the messages of earlier inputs
   if (!CoreReady()) return false;
   std::vector<std::string> words = {"zelvar.exe"};
   std::string word;

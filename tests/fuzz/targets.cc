@@ -17,6 +17,8 @@ const Target kTargets[] = {
     {"memwatch", RunMemWatch, MemWatchSeeds, 4000},
     {"netplay", RunNetplay, NetplaySeeds, 1000},
     {"cmdline", RunCommandLine, CommandLineSeeds, 4000},
+    // PLACEHOLDER(bot files, macro files and bot expressions: their harnesses come with the
+    // byte-buffer entry points of their readers)
     {nullptr, nullptr, nullptr, 0},
 };
 
