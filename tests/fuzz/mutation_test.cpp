@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "harnesses.h"
 
@@ -84,10 +85,12 @@ uint32_t NameSeed(const char* name) {
   return h | 1;
 }
 
-class Mutation : public ::testing::TestWithParam<const Target*> {};
+class Mutation : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Mutation, SeedsAreTakenAndMutantsAreSafe) {
-  const Target& target = *GetParam();
+  const Target* found = fuzz::FindTarget(GetParam());
+  ASSERT_NE(found, nullptr);
+  const Target& target = *found;
   const std::vector<Bytes> seeds = target.seeds();
   ASSERT_FALSE(seeds.empty());
   for (size_t i = 0; i < seeds.size(); i++)
@@ -102,15 +105,13 @@ TEST_P(Mutation, SeedsAreTakenAndMutantsAreSafe) {
   EXPECT_GT(taken, 0);
 }
 
-std::vector<const Target*> AllTargets() {
-  std::vector<const Target*> all;
-  for (const Target* t = fuzz::kTargets; t->name; t++) all.push_back(t);
+std::vector<std::string> AllTargets() {
+  std::vector<std::string> all;
+  for (const Target* t = fuzz::kTargets; t->name; t++) all.push_back(t->name);
   return all;
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, Mutation, ::testing::ValuesIn(AllTargets()),
-                         [](const ::testing::TestParamInfo<const Target*>& info) {
-                           return std::string(info.param->name);
-                         });
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
