@@ -248,13 +248,18 @@ bool RunBoard(const uint8_t* data, size_t size) {
   int frames = 0, cycles = 0;
   size_t at = 3;
   auto next = [&]() -> uint8_t { return at < size ? data[at++] : 0; };
+  auto nextAddress = [&]() {
+    uint32_t low = next();
+    uint32_t high = next();
+    return 0x4020u + (low | high << 8) % 0xBFE0u;
+  };
   while (at < size) {
     uint8_t op = next();
     switch (op & 7) {
       case 0:
       case 1:
       case 2: {
-        uint32_t address = 0x4020u + (uint32_t(next()) | uint32_t(next()) << 8) % 0xBFE0u;
+        uint32_t address = nextAddress();
         WriteHandlers[address](address, next());
         break;
       }
@@ -264,7 +269,7 @@ bool RunBoard(const uint8_t* data, size_t size) {
         break;
       }
       case 4: {
-        uint32_t address = 0x4020u + (uint32_t(next()) | uint32_t(next()) << 8) % 0xBFE0u;
+        uint32_t address = nextAddress();
         ReadHandlers[address](address);
         break;
       }

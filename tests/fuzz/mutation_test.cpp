@@ -47,8 +47,8 @@ void Mutate(Bytes* data, const std::vector<Bytes>& seeds, Random* rng) {
       case 2:
         if (pos + 4 <= size) {
           uint32_t v = kInteresting[rng->Below(kInterestingCount)];
-          for (int b = 0; b < 4; b++)
-            (*data)[pos + size_t(b)] = uint8_t(v >> (rng->Below(2) ? 8 * b : 8 * (3 - b)));
+          bool bigEndian = rng->Below(2) != 0;
+          for (size_t b = 0; b < 4; b++) (*data)[pos + b] = uint8_t(v >> (bigEndian ? 8 * (3 - b) : 8 * b));
         }
         break;
       case 3:
