@@ -38,6 +38,8 @@ bool RunConfig(const uint8_t* data, size_t size);
 bool RunMemWatch(const uint8_t* data, size_t size);
 bool RunNetplay(const uint8_t* data, size_t size);
 bool RunCommandLine(const uint8_t* data, size_t size);
+bool RunBotFile(const uint8_t* data, size_t size);
+bool RunBotExpression(const uint8_t* data, size_t size);
 
 std::vector<Bytes> GameSeeds();
 std::vector<Bytes> BoardSeeds();
@@ -50,6 +52,8 @@ std::vector<Bytes> ConfigSeeds();
 std::vector<Bytes> MemWatchSeeds();
 std::vector<Bytes> NetplaySeeds();
 std::vector<Bytes> CommandLineSeeds();
+std::vector<Bytes> BotFileSeeds();
+std::vector<Bytes> BotExpressionSeeds();
 
 // Shared pieces.
 // A file in the harnesses' own directory under the test base directory.

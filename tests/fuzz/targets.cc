@@ -17,8 +17,10 @@ const Target kTargets[] = {
     {"memwatch", RunMemWatch, MemWatchSeeds, 4000},
     {"netplay", RunNetplay, NetplaySeeds, 1000},
     {"cmdline", RunCommandLine, CommandLineSeeds, 4000},
-    // PLACEHOLDER(bot files, macro files and bot expressions: their harnesses come with the
-    // byte-buffer entry points of their readers)
+    {"bot", RunBotFile, BotFileSeeds, 2000},
+    {"botexpr", RunBotExpression, BotExpressionSeeds, 4000},
+    // PLACEHOLDER(macro files: their harness comes with the byte-buffer entry point of the
+    // macro editor's reader)
     {nullptr, nullptr, nullptr, 0},
 };
 
