@@ -101,8 +101,8 @@ void FormatMacroFrameLine(const Macro& macro, int32_t player, int32_t frame, cha
   char c[9];
   for (int32_t bit = 0; bit < 8; bit++) c[bit] = (word >> bit) & 1 ? kButtons[bit] : ' ';
   c[8] = (word & kMacroRandomBit) ? 'R' : ' ';
-  std::snprintf(out, size, "%03d: %c%c%c%c%c%c%c%c %c", int(frame + 1), c[0], c[1], c[2], c[3], c[4], c[5], c[6],
-                c[7], c[8]);
+  std::snprintf(out, size, "%03d: %c%c%c%c%c%c%c%c %c", int(frame + 1), c[0], c[1], c[2], c[3], c[4], c[5],
+                c[6], c[7], c[8]);
 }
 
 void FormatMacroShortcutLabel(int32_t shortcut, char* out, size_t size) {

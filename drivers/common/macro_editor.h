@@ -9,9 +9,9 @@
 #include <cstdint>
 
 constexpr int32_t kMacroCount = 100;
-constexpr int32_t kMacroFrames = 999;      // frames 0 .. length, length at most kMacroLastFrame
+constexpr int32_t kMacroFrames = 999;  // frames 0 .. length, length at most kMacroLastFrame
 constexpr int32_t kMacroLastFrame = 998;
-constexpr int32_t kMacroNameSize = 32;     // 31 characters and the terminator
+constexpr int32_t kMacroNameSize = 32;  // 31 characters and the terminator
 constexpr int32_t kMacroStateSlots = 10;
 
 // Frame word: bits 0-7 A, B, Select, Start, Up, Down, Left, Right; bit 8 one random button
@@ -22,11 +22,11 @@ constexpr uint16_t kMacroPauseBit = 0x8000;
 
 // One macro, laid out as version-2 macro files store it (little-endian).
 struct Macro {
-  uint8_t disabled;             // 0 enabled
-  char name[kMacroNameSize];    // NUL-terminated
+  uint8_t disabled;           // 0 enabled
+  char name[kMacroNameSize];  // NUL-terminated
   uint8_t padding1[3];
-  int32_t shortcut;             // keyboard scan code, 0 none; only stored and shown
-  uint16_t length;              // index of the last frame, at most kMacroLastFrame
+  int32_t shortcut;                  // keyboard scan code, 0 none; only stored and shown
+  uint16_t length;                   // index of the last frame, at most kMacroLastFrame
   uint16_t frames[2][kMacroFrames];  // player 1, player 2
   uint8_t padding2[2];
 };
@@ -35,7 +35,7 @@ static_assert(sizeof(Macro) == 4040, "version-2 macro files store 4,040-byte rec
 // What a save-state slot remembers of the macro being recorded when the slot was saved.
 struct MacroStateRecord {
   int32_t recording;
-  int32_t macro;       // active macro number + 1, 0 none
+  int32_t macro;  // active macro number + 1, 0 none
   int32_t frameIndex;
   uint16_t length;
   uint16_t frames[2][kMacroFrames];
@@ -45,17 +45,17 @@ extern Macro Macros[kMacroCount];
 extern MacroStateRecord MacroStateRecords[kMacroStateSlots];
 
 // Editor state.
-extern int32_t CurrentMacro;       // selected in the macro combo box, 0-99
-extern int32_t ActiveMacro;        // being played or recorded, -1 before the first
-extern int32_t MacroFrameIndex;    // frame the next step plays
-extern int32_t MacroPlaying;       // also set while recording
+extern int32_t CurrentMacro;     // selected in the macro combo box, 0-99
+extern int32_t ActiveMacro;      // being played or recorded, -1 before the first
+extern int32_t MacroFrameIndex;  // frame the next step plays
+extern int32_t MacroPlaying;     // also set while recording
 extern int32_t MacroRecording;
 extern int32_t MacroSkipPlayer[2];  // "disable": the player's words are neither played nor recorded
-extern int32_t MacroEditedPlayer;  // 0 or 1: the player the frame list shows
-extern int32_t MacroHoldCount;     // steps that play without advancing
+extern int32_t MacroEditedPlayer;   // 0 or 1: the player the frame list shows
+extern int32_t MacroHoldCount;      // steps that play without advancing
 extern int32_t PendingMacroShortcut;
-extern int32_t MacroFrameAdvance;        // "Frame advance" checked
-extern int32_t MacroPauseAfterPlayback;  // "Pause after playback" checked
+extern int32_t MacroFrameAdvance;             // "Frame advance" checked
+extern int32_t MacroPauseAfterPlayback;       // "Pause after playback" checked
 extern int32_t MacroSelection[kMacroFrames];  // the frame list's selected frames
 extern int32_t MacroSelectionCount;
 extern uint16_t MacroClipboard[kMacroFrames];
@@ -114,7 +114,7 @@ void CutMacroLength(Macro* macro);
 
 enum : int32_t {
   MACRO_FILE_OK = 0,
-  MACRO_FILE_BAD_MAGIC = 1,    // not "ZMA\0", or too short for its version
+  MACRO_FILE_BAD_MAGIC = 1,  // not "ZMA\0", or too short for its version
   MACRO_FILE_BAD_VERSION = 2,
 };
 constexpr size_t kMacroFileSize = 5 + sizeof(Macros);  // version 2: 404,005 bytes

@@ -4,12 +4,4 @@
 #include "drivers/common/settings.h"
 #include "drivers/windows/frontend.h"
 
-int32_t MacroInputReady = 0;   // PLACEHOLDER(macro editor)
-uint16_t MacroInputPad1 = 0;
-uint16_t MacroInputPad2 = 0;
-
 void ZELVD_RunBasicBotFrame() {}                       // PLACEHOLDER(Basic Bot)
-void ZELVD_RunMacroFrame() {}                          // PLACEHOLDER(macro editor)
-void ZELVD_RecordMacroInput(uint8_t, uint8_t) {}       // PLACEHOLDER(macro editor)
-void ZELVD_SaveMacroState(int) {}                      // PLACEHOLDER(macro editor)
-int ZELVD_LoadMacroState(int) { return -1; }           // PLACEHOLDER(macro editor)

@@ -16,6 +16,7 @@
 #include "drivers/windows/hotkeys.h"
 #include "drivers/windows/input.h"
 #include "drivers/windows/input_dialogs.h"
+#include "drivers/windows/macro_editor.h"
 #include "drivers/windows/main_window.h"
 #include "drivers/windows/memview.h"
 #include "drivers/windows/memwatch.h"
@@ -218,7 +219,9 @@ void RunMenuCommand(HWND window, UINT id) {
       ShowMemWatch();
       break;
     case IDM_BASIC_BOT:      // PLACEHOLDER(Basic Bot): ShowBasicBot()
-    case IDM_MACRO_EDITOR:   // PLACEHOLDER(macro editor): ShowMacroEditor(window)
+      break;
+    case IDM_MACRO_EDITOR:
+      ShowMacroEditor();
       break;
     case IDM_ALTERNATE_AB:
       SetAlternateTurbo(!GetAlternateTurbo());

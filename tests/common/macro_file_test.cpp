@@ -179,10 +179,18 @@ TEST_F(MacroFile, MutatedFilesLoadSafely) {
     for (int e = 0; e < edits; e++) {
       size_t at = random() % mutant.size();
       switch (random() % 4) {
-        case 0: mutant[at] = uint8_t(random()); break;
-        case 1: mutant[at < 5 ? at : random() % 5] ^= uint8_t(1u << (random() % 8)); break;
-        case 2: mutant.resize(at); break;
-        case 3: mutant.insert(mutant.begin() + long(at), uint8_t(random())); break;
+        case 0:
+          mutant[at] = uint8_t(random());
+          break;
+        case 1:
+          mutant[at < 5 ? at : random() % 5] ^= uint8_t(1u << (random() % 8));
+          break;
+        case 2:
+          mutant.resize(at);
+          break;
+        case 3:
+          mutant.insert(mutant.begin() + long(at), uint8_t(random()));
+          break;
       }
       if (mutant.empty()) break;
     }

@@ -94,9 +94,9 @@ TEST_F(MacroStep, FrameAdvancePausesAndTitlesEachFrame) {
   EXPECT_TRUE(IsPaused());
   Frame();
   Frame();
-  EXPECT_EQ(Titles, (std::vector<std::string>{"Macro Editor 0.0.3 - playing...",
-                                              "Macro Editor 0.0.3 - playing frame 1/2",
-                                              "Macro Editor 0.0.3 - playing frame 2/2", "Macro Editor 0.0.3"}));
+  EXPECT_EQ(Titles, (std::vector<std::string>{
+                        "Macro Editor 0.0.3 - playing...", "Macro Editor 0.0.3 - playing frame 1/2",
+                        "Macro Editor 0.0.3 - playing frame 2/2", "Macro Editor 0.0.3"}));
   MacroFrameAdvance = 0;
   StartMacroPlayback();
   EXPECT_FALSE(IsPaused());
@@ -107,7 +107,8 @@ TEST_F(MacroStep, NothingStartsWithoutAGame) {
   StartMacroPlayback();
   StartMacroRecording(0);
   EXPECT_EQ(MacroPlaying, 0);
-  EXPECT_EQ(driver_double::ErrorBoxes, (std::vector<std::string>{"Load a game first.", "Load a game first."}));
+  EXPECT_EQ(driver_double::ErrorBoxes,
+            (std::vector<std::string>{"Load a game first.", "Load a game first."}));
 }
 
 TEST_F(MacroStep, RecordingOrsThePadsIntoTheFrameJustPlayed) {
