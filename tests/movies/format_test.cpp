@@ -74,8 +74,8 @@ TEST_F(MovieTest, EventsAreWrittenAsTheCodingSays) {
   MovieEventDelta = kMovieDeltaMax - 1;
   SetPads(0x04800007, 2);  // the delta field is full: an empty command carries the frames
   StopMovie();             // the closing empty command counts the last frame
-  Bytes expected = {0x00, 0x21, 0x03, 0x02, 0x37, 0x01, 0x1A, 0xC1, 0x2D, 0x01,
-                    0xE0, 0xFF, 0xFF, 0xFF, 0xA0, 0x01};
+  Bytes expected = {0x00, 0x21, 0x03, 0x02, 0x37, 0x01, 0x1A, 0xC1,
+                    0x2D, 0x01, 0xE0, 0xFF, 0xFF, 0xFF, 0xA0, 0x01};
   EXPECT_EQ(InputOf(ReadFile(path)), expected);
 }
 
@@ -198,7 +198,8 @@ TEST_F(MovieTest, InfoTellsWhetherTheEmbeddedStateLacksTheSoundSection) {
   Bytes stripped(f.begin(), f.begin() + stateOffset + 16);
   for (size_t pos = stateOffset + 16; pos + 5 <= inputOffset;) {
     uint32_t length = LoadLe32(&f[pos + 1]);
-    if (f[pos] != 5) stripped.insert(stripped.end(), f.begin() + long(pos), f.begin() + long(pos + 5 + length));
+    if (f[pos] != 5)
+      stripped.insert(stripped.end(), f.begin() + long(pos), f.begin() + long(pos + 5 + length));
     pos += 5 + length;
   }
   StoreLe32(&stripped[stateOffset + 4], uint32_t(stripped.size() - stateOffset - 16));
