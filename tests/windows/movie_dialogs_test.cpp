@@ -3,9 +3,8 @@
 // lists that movie for the game, shows its information, refuses a stop frame that is not a
 // number and plays it with the chosen stop frame.
 #ifdef _WIN32
-#include "drivers/windows/movie_dialogs.h"
-
 #include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <cstdio>
@@ -20,6 +19,7 @@
 #include "core/movie.h"
 #include "drivers/common/settings.h"
 #include "drivers/windows/frontend.h"
+#include "drivers/windows/movie_dialogs.h"
 #include "drivers/windows/resource.h"
 #include "support/driver_double.h"
 #include "support/rom_harness.h"
@@ -82,8 +82,8 @@ TEST(WindowsGuiMovieDialogs, RecordsAMovieAndReplaysItFromTheList) {
   ASSERT_GT(frames, 0u);
 
   // Replay: the movie is listed (its MD5 is the game's) and described.
-  HWND replay =
-      CreateDialogParamA(ModuleInstance, MAKEINTRESOURCEA(IDD_REPLAYINP), nullptr, ReplayInpDialogProc, 0);
+  HWND replay = CreateDialogParamA(ModuleInstance, MAKEINTRESOURCEA(IDD_REPLAYINP), nullptr,
+                                   ReplayInpDialogProc, 0);
   ASSERT_NE(replay, nullptr);
   ASSERT_EQ(SendDlgItemMessageA(replay, kReplayFileCombo, CB_GETCOUNT, 0, 0), 2);
   EXPECT_EQ(ComboText(replay, kReplayFileCombo, 0), "movie\\taken.zlm");
