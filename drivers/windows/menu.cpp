@@ -20,6 +20,7 @@
 #include "drivers/windows/hotkeys.h"
 #include "drivers/windows/input.h"
 #include "drivers/windows/input_dialogs.h"
+#include "drivers/windows/macro_editor.h"
 #include "drivers/windows/main_window.h"
 #include "drivers/windows/memview.h"
 #include "drivers/windows/memwatch.h"
@@ -228,7 +229,8 @@ void RunMenuCommand(HWND window, UINT id) {
     case IDM_BASIC_BOT:
       ShowBasicBot();
       break;
-    case IDM_MACRO_EDITOR:   // PLACEHOLDER(macro editor): ShowMacroEditor(window)
+    case IDM_MACRO_EDITOR:
+      ShowMacroEditor();
       break;
     case IDM_ALTERNATE_AB:
       SetAlternateTurbo(!GetAlternateTurbo());
