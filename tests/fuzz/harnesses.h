@@ -40,6 +40,7 @@ bool RunNetplay(const uint8_t* data, size_t size);
 bool RunCommandLine(const uint8_t* data, size_t size);
 bool RunBotFile(const uint8_t* data, size_t size);
 bool RunBotExpression(const uint8_t* data, size_t size);
+bool RunMacroFile(const uint8_t* data, size_t size);
 
 std::vector<Bytes> GameSeeds();
 std::vector<Bytes> BoardSeeds();
@@ -54,6 +55,7 @@ std::vector<Bytes> NetplaySeeds();
 std::vector<Bytes> CommandLineSeeds();
 std::vector<Bytes> BotFileSeeds();
 std::vector<Bytes> BotExpressionSeeds();
+std::vector<Bytes> MacroFileSeeds();
 
 // Shared pieces.
 // A file in the harnesses' own directory under the test base directory.

@@ -19,8 +19,7 @@ const Target kTargets[] = {
     {"cmdline", RunCommandLine, CommandLineSeeds, 4000},
     {"bot", RunBotFile, BotFileSeeds, 2000},
     {"botexpr", RunBotExpression, BotExpressionSeeds, 4000},
-    // PLACEHOLDER(macro files: their harness comes with the byte-buffer entry point of the
-    // macro editor's reader)
+    {"macro", RunMacroFile, MacroFileSeeds, 1000},
     {nullptr, nullptr, nullptr, 0},
 };
 

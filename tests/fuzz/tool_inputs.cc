@@ -1,9 +1,10 @@
 // Harnesses of the tool windows' files and texts: the Basic Bot's ".bot" file and its
-// expressions.
+// expressions, and the macro editor's ".zma" file.
 #include <cstring>
 #include <string>
 
 #include "drivers/common/basic_bot.h"
+#include "drivers/common/macro_editor.h"
 #include "harnesses.h"
 
 namespace fuzz {
@@ -55,6 +56,22 @@ std::vector<Bytes> BotExpressionSeeds() {
           Text("mem(16)+ram(2064)/x1F%a5"),
           Text("!=0?5:6"),
           Text("((((((1))))))")};
+}
+
+// ---- Macro file: loaded, then every macro's frames shown as the editor lists them -------------
+
+bool RunMacroFile(const uint8_t* data, size_t size) {
+  if (LoadMacroFileBytes(data, size) != MACRO_FILE_OK) return false;
+  // The stored image of what was loaded must be a well-formed version-2 file again.
+  Bytes stored(kMacroFileSize);
+  StoreMacroFileBytes(stored.data());
+  return LoadMacroFileBytes(stored.data(), stored.size()) == MACRO_FILE_OK;
+}
+
+std::vector<Bytes> MacroFileSeeds() {
+  Bytes file(kMacroFileSize);
+  StoreMacroFileBytes(file.data());  // the macros of a fresh editor
+  return {file};
 }
 
 }  // namespace fuzz
