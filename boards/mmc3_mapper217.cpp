@@ -1,11 +1,15 @@
 // iNES 217: MMC3 multicart that scrambles its ports and command index while $5007 is not
 // 0, with outer PRG and CHR registers at $5000 and $5001.
+#include <cstring>
+
 #include "boards/board_inits.h"
 #include "boards/mmc3_core.h"
 #include "boards/mmc3_derived.h"
+#include "core/board_hooks.h"
 #include "core/board_table.h"
 #include "core/cartridge.h"
 #include "core/cpu_memory.h"
+#include "core/save_state.h"
 #include "core/state_var.h"
 #include "cpu/cpu.h"
 
@@ -14,6 +18,10 @@ namespace {
 // E0 ($5000): bit 7 16 KB mode, bits 0-3 its bank. E1 ($5001): bits 0-1 outer block, bit 3
 // 256 KB banks, bit 4 inner block. E2 ($5007): 0 plain MMC3 ports, else scrambled.
 uint8_t CommandPending = 0;  // "CMDIN" a command was written; the next $A000 is its data
+// "M217" E1 as each 1 KB pattern page was last mapped: $5000/$5001 writes re-map PRG only, so
+// a page keeps the outer bits of its last CHR switch until the next one.
+uint8_t ChrOuterInForce[8];
+bool RestoringChr = false;  // the restore re-maps each page with the outer bits it had
 
 void Mapper217_PrgWrap(uint32_t address, uint8_t bank) {
   const uint8_t* e = Mmc3ExtraRegs;
@@ -30,13 +38,24 @@ void Mapper217_PrgWrap(uint32_t address, uint8_t bank) {
 }
 
 void Mapper217_ChrWrap(uint32_t address, uint8_t bank) {
-  const uint8_t* e = Mmc3ExtraRegs;
-  int outer = (e[1] & 3) << 8;
-  if (e[1] & 8) {
+  const uint32_t page = (address >> 10) & 7;
+  const uint8_t e1 = RestoringChr ? ChrOuterInForce[page] : Mmc3ExtraRegs[1];
+  ChrOuterInForce[page] = e1;
+  int outer = (e1 & 3) << 8;
+  if (e1 & 8) {
     SetChrBank1k(address, bank | outer);
   } else {
-    SetChrBank1k(address, (bank & 0x7F) | ((e[1] & 0x10) << 3) | outer);
+    SetChrBank1k(address, (bank & 0x7F) | ((e1 & 0x10) << 3) | outer);
   }
+}
+
+void Mapper217_Restore(int version) {
+  // A state from before the pages' outer bits were saved: the register's, as it re-mapped then.
+  if (!StateRecordLoaded(ChrOuterInForce))
+    std::memset(ChrOuterInForce, Mmc3ExtraRegs[1], sizeof ChrOuterInForce);
+  RestoringChr = true;
+  Mmc3Core_Restore(version);
+  RestoringChr = false;
 }
 
 void Mapper217_WriteOuter(uint32_t address, uint8_t value) {
@@ -113,4 +132,7 @@ void InitMapper217(CartridgeInfo* info) {
   Mmc3Derived_AddOuterRegs(3);
   CommandPending = 0;
   AddExState(&CommandPending, 1, 0, "CMDIN");
+  std::memset(ChrOuterInForce, 0xFF, sizeof ChrOuterInForce);
+  AddExState(ChrOuterInForce, sizeof ChrOuterInForce, 0, "M217");
+  StateRestoreHook = Mapper217_Restore;
 }

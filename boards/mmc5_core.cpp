@@ -228,15 +228,18 @@ void Mmc5Core_Restore(int /*version*/) {
 }
 
 // After a state load: the modes, line counter and status come from the file too; the IRQ
-// line the state held is raised again once the restore has dropped it.
+// line the state held (the processor's saved request bits) is raised again once the restore
+// has dropped it. It is not worked out from the status: a $5203 or $5204 write drops the line
+// while the status stays pending.
 void Mmc5Core_RestoreState(int version) {
   Mmc5PrgMode &= 3;
   Mmc5ChrMode &= 3;
   if (Mmc5LineCounter > 240) Mmc5LineCounter = 240;  // the counter stops at 240
   Mmc5IrqStatus &= 0xC0;
   Mmc5IrqEnable &= 0x80;
+  const bool lineUp = (Cpu.interruptRequests & IrqBoard) != 0;
   Mmc5Core_Restore(version);
-  if ((Mmc5IrqStatus & 0x80) && Mmc5IrqEnable) RaiseIrq(IrqBoard);
+  if (lineUp) RaiseIrq(IrqBoard);
 }
 
 void Mmc5Core_Power() {

@@ -10,6 +10,9 @@
 namespace {
 
 uint8_t Mapper64in1Regs[4] = {};  // "REGS"
+// "LB16" the 16 KB bank at $8000: in the mode that switches only $C000 it keeps the bank an
+// earlier mode put there, which the registers alone no longer tell.
+uint8_t LowBank = 0;
 
 void Sync() {
   const uint8_t* r = Mapper64in1Regs;
@@ -17,12 +20,15 @@ void Sync() {
   if (r[0] & 0x80) {
     if (r[1] & 0x80) {
       SetPrgBank32k(0x8000, r[1] & 0x1F);
+      LowBank = uint8_t((r[1] & 0x1F) * 2);
     } else {
       SetPrgBank16k(0x8000, b);
       SetPrgBank16k(0xC000, b);
+      LowBank = uint8_t(b);
     }
   } else {
-    SetPrgBank16k(0xC000, b);  // $8000 keeps what it had
+    SetPrgBank16k(0x8000, LowBank);  // what it had
+    SetPrgBank16k(0xC000, b);
   }
   SetMirroring((r[0] & 0x20) ? MirrorHorizontal : MirrorVertical);
   SetChrBank8k(int32_t((r[2] << 2) | ((r[0] >> 1) & 3)));
@@ -56,4 +62,5 @@ void InitBoard64in1NoRepeat(CartridgeInfo* info) {
   info->power = Power;
   StateRestoreHook = Restore;
   AddExState(Mapper64in1Regs, 4, 0, "REGS");
+  AddExState(&LowBank, 1, 0, "LB16");
 }
