@@ -6,8 +6,8 @@
 #include <string>
 #include <system_error>
 
-#include "core/driver.h"
-#include "core/file_paths.h"
+#include "core/machine/driver.h"
+#include "core/cartridge/file_paths.h"
 
 namespace fs = std::filesystem;
 

@@ -1,0 +1,71 @@
+// iNES 21: VRC4 with A1/A2 on address lines 1-2 or 6-7 (both are decoded), IRQ prescaled
+// x4 per 455.
+#include "boards/board_inits.h"
+#include "boards/konami/vrc2_vrc4.h"
+#include "boards/konami/vrc_irq.h"
+#include "core/cartridge/board_table.h"
+#include "core/machine/cpu_memory.h"
+#include "cpu/cpu.h"
+
+namespace {
+
+int32_t VrcIrqPrescaler = 0;  // "VPSC" CPU time towards the next counter clock
+
+void IrqClock(int cycles) {
+  VrcIrq_Run(&VrcIrqPrescaler, cycles, kVrcIrqScale21, kVrcIrqPeriod21, VrcIrqFireBit8);
+}
+
+void Write(uint32_t address, uint8_t value) {
+  uint32_t a = address & 0xFFFF;
+  a = (a | ((a >> 5) & 0x0F)) & 0xF006;  // A6 acts as A1, A7 as A2
+  switch (a & 0xF000) {
+    case 0x8000:
+      Vrc24_WritePrg0(value);
+      return;
+    case 0xA000:
+      Vrc24_WritePrg1(value);
+      return;
+    case 0x9000:
+      if (a == 0x9000) {
+        Vrc24_WriteMirroring(value);
+      } else {
+        Vrc24_WriteMode(value);
+      }
+      return;
+    case 0xF000:
+      switch (a) {
+        case 0xF000:
+          Vrc24_WriteIrqLatchLow(value, false);
+          break;
+        case 0xF002:
+          Vrc24_WriteIrqLatchHigh(value, false);
+          break;
+        case 0xF004:
+          Vrc24_WriteIrqControl(value, &VrcIrqPrescaler);
+          break;
+        default:
+          Vrc24_WriteIrqAcknowledge();
+          break;
+      }
+      return;
+    default: {  // 0xB000-0xEFFF: CHR
+      int reg = int(((a - 0xB000) >> 12) * 2 + ((a >> 2) & 1));
+      Vrc24_WriteChr(reg, int((a >> 1) & 1), value, 0);
+      return;
+    }
+  }
+}
+
+void Restore(int version) {
+  VrcIrq_ClampPrescaler(&VrcIrqPrescaler, kVrcIrqPeriod21);
+  Vrc24_Restore(version);
+}
+
+}  // namespace
+
+void InitMapper21() {
+  MapWriteRange(0x8000, 0xFFFF, Write);
+  CpuCycleHook = IrqClock;
+  InesRestoreHook = Restore;
+  VrcIrq_AddPrescalerState(&VrcIrqPrescaler);
+}
