@@ -41,6 +41,8 @@ struct CoreSettingsRecord {
 
 extern CoreSettingsRecord CoreSettings;
 extern GameDescription* CurrentGame;  // null while no game is loaded
+// A game is loaded and it is an NSF file (the player, not a picture of the game).
+inline bool IsNsfGame() { return CurrentGame && CurrentGame->type == GAME_NSF; }
 extern void (*GameCallback)(int event);  // 1 reset, 2 power, 3 close; set by the loader
 extern char GamePath[kPathBufferSize];   // the last game loaded successfully
 extern int32_t SuppressMoviePowerEvent;  // set by the movie code around its own reloads

@@ -31,8 +31,6 @@ static constexpr int32_t kAdjustBarShowFrames = 360;
 
 static int32_t ClampTintHue(int32_t v) { return v < 0 ? 0 : (v > kMaxTintHue ? kMaxTintHue : v); }
 
-static bool IsNsf() { return CurrentGame && CurrentGame->type == GAME_NSF; }
-
 // The NTSC generator models the console's composite signal; PAL machines and the VS
 // arcade PPUs (RGB output, permuted colours) keep their tables.
 static bool NtscColourApplies() {
@@ -54,7 +52,7 @@ static void WriteScaled(uint8_t base, const uint16_t factors[3]) {
 
 static void ChooseAndUpload() {
   if (!CurrentGame) return;
-  if (IsNsf()) {
+  if (IsNsfGame()) {
     ActivePalette = nullptr;
   } else if (GamePaletteLoaded) {
     ActivePalette = GamePalette;
@@ -108,7 +106,7 @@ void SelectPalette() { ChooseAndUpload(); }
 void UploadPalette() {
   for (int i = 0; i < 7; i++)
     ZELVD_SetPaletteEntry(uint8_t(i), OverlayColors[i][0], OverlayColors[i][1], OverlayColors[i][2]);
-  if (IsNsf() || !ActivePalette) return;
+  if (IsNsfGame() || !ActivePalette) return;
   for (int i = 0; i < 64; i++) {
     const uint8_t* c = ActivePalette + i * 3;
     ZELVD_SetPaletteEntry(uint8_t(128 + i), c[0], c[1], c[2]);
@@ -166,7 +164,7 @@ void GenerateNtscPalette() {
 
 // ---- Tint/hue bar ------------------------------------------------------------------------
 
-static bool AdjustAllowed() { return NtscColourApplies() && !IsNsf(); }
+static bool AdjustAllowed() { return NtscColourApplies() && !IsNsfGame(); }
 
 static void SelectAdjust(int32_t mode) {
   if (!AdjustAllowed()) return;

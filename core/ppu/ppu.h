@@ -22,6 +22,8 @@ inline constexpr uint8_t& PpuMask = PpuRegisters[1];     // $2001: 0 grey, 1-2 l
                                                          // 3 bg on, 4 sprites on, 5-7 emph.
 inline constexpr uint8_t& PpuStatus = PpuRegisters[2];   // $2002: 5 overflow, 6 hit, 7 vblank
 inline constexpr uint8_t& OamAddress = PpuRegisters[3];  // $2003
+// Background or sprites enabled: the picture unit fetches and the address counters run.
+inline bool RenderingOn() { return PpuMask & 0x18; }
 
 extern int32_t ShortLineToggle;   // "KOOK" (1 byte) pre-render line one dot short while 1
 extern int32_t DeadFrames;        // "DEAD" (1 byte) frames left without video after power/reset

@@ -12,10 +12,7 @@
 #include "core/ppu/video.h"
 #include "cpu/cpu.h"
 
-static inline bool RenderingOn() { return PpuMask & 0x18; }
 static inline void Run(int32_t dots) { CpuInterpreter(dots); }
-
-static bool IsNsfGame() { return CurrentGame && CurrentGame->type == GAME_NSF; }
 
 int32_t ChosenEmphasis;
 

@@ -7,8 +7,6 @@
 #include "core/ppu/video.h"
 #include "cpu/cpu.h"
 
-static inline bool RenderingOn() { return PpuMask & 0x18; }
-
 void OpenPpuLine(int line) {
   uint8_t* row = XBuf + line * 256;
   // 0xFF carries the transparency bit, so a sprite-0 test never hits undrawn pixels.

@@ -51,8 +51,6 @@ void DestroyFrameBuffers() {
   FrameBackBuffer = nullptr;
 }
 
-static bool IsNsfGame() { return CurrentGame && CurrentGame->type == GAME_NSF; }
-
 static void TakeRequestedScreenshot() {
   if (!ScreenshotRequested) return;
   int32_t r = SaveScreenshotPng();
