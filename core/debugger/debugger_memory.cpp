@@ -12,11 +12,6 @@ namespace {
 
 constexpr uint32_t kChunk = 4096;
 
-uint8_t PeekByte(uint32_t address) {
-  address &= 0xFFFF;
-  return ReadHandlers[address](address);
-}
-
 // Writes the chunk and reports whether all of it went out.
 bool WriteChunk(FILE* file, const uint8_t* data, uint32_t count) {
   return std::fwrite(data, 1, count, file) == count;

@@ -145,12 +145,6 @@ const char* const OperandFormats[] = {
 };
 const uint8_t OperandSizes[] = {1, 1, 1, 1, 1, 2, 2, 2, 2, 1, 1, 0};
 
-// Looks only: PeekMode is held by the caller for the whole line.
-uint8_t PeekByte(uint32_t address) {
-  address &= 0xFFFF;
-  return ReadHandlers[address](address);
-}
-
 // The first row, and within it the first entry, whose opcode matches.
 const MnemonicRow* FindOpcode(uint8_t opcode, int32_t* mode) {
   for (const MnemonicRow& row : MnemonicTable) {

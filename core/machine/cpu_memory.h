@@ -52,3 +52,10 @@ class PeekScope {
  private:
   int32_t saved_;
 };
+
+// The byte the read handlers give for address (taken modulo 64 KB). Call it under a
+// PeekScope to look without side effects.
+inline uint8_t PeekByte(uint32_t address) {
+  address &= 0xFFFF;
+  return ReadHandlers[address](address);
+}
