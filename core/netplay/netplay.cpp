@@ -61,12 +61,6 @@ void StopNetplay() {
   LoadCheats(nullptr);
 }
 
-static void RemoveNetTempFile() {
-  char* path = MakeFilePath(PATH_NET_TEMP, 0, nullptr);
-  if (path) RemoveCoreFile(path);
-  FreeMemory(path);
-}
-
 static void ReceiveState(uint32_t length) {
   FILE* file = ReceiveNetplayFile(length);
   if (!file) {

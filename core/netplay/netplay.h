@@ -65,3 +65,5 @@ int32_t SendNetplayState();
 // at its start (the caller closes it and removes the file), or null: oversized lengths and
 // failed receives close the connection; a payload that does not decompress leaves it open.
 FILE* ReceiveNetplayFile(uint32_t length);
+// Removes the PATH_NET_TEMP file a received payload went through.
+void RemoveNetTempFile();

@@ -13,7 +13,7 @@
 
 void NetplayConnectionLost();  // core/netplay.cpp
 
-static void RemoveNetTempFile() {
+void RemoveNetTempFile() {
   char* path = MakeFilePath(PATH_NET_TEMP, 0, nullptr);
   if (path) RemoveCoreFile(path);
   FreeMemory(path);
