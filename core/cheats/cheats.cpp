@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/machine/driver.h"
+#include "core/machine/helpers.h"
 
 CheatListHead CheatList = {nullptr, nullptr};
 int32_t CheatsChanged = 0;
@@ -248,13 +249,6 @@ int32_t DecodeGameGenieCode(const char* text, uint16_t* address, uint8_t* value,
   if (value) *value = uint8_t(v);
   if (compare) *compare = cmp;
   return 1;
-}
-
-static int32_t HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 // Only the address is settled for these codes: the last two bytes give it, the first two and

@@ -61,6 +61,13 @@ void* AllocateOrExit(uint32_t size) {
 
 void FreeMemory(void* p) { std::free(p); }
 
+int32_t HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 uint32_t CalcCrc32(uint32_t crc, const uint8_t* data, uint32_t length) {
   return static_cast<uint32_t>(crc32(crc, data, length));
 }

@@ -1,5 +1,5 @@
 // Little-endian values in files and buffers, allocation with the standard failure reports,
-// and CRC-32.
+// hexadecimal digits and CRC-32.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,9 @@ void* AllocateOrReport(uint32_t size);
 // Heap allocation; on failure reports and ends the process with exit code 1.
 void* AllocateOrExit(uint32_t size);
 void FreeMemory(void* p);
+
+// The value of a hexadecimal digit (either case), or -1 for any other character.
+int32_t HexDigit(char c);
 
 // Standard CRC-32 (as zlib's crc32): pass 0 to start, the previous result to continue.
 uint32_t CalcCrc32(uint32_t crc, const uint8_t* data, uint32_t length);

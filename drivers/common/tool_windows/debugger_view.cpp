@@ -5,19 +5,13 @@
 #include <cstring>
 
 #include "core/debugger/debugger.h"
+#include "core/machine/helpers.h"
 
 char MemViewText[kMemViewTextSize];
 
 namespace {
 
 size_t MemViewLength;
-
-int32_t HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // Like "%Nx": leading blanks skipped, at most digits hexadecimal digits.
 int32_t ParseHex(const char* text, int32_t digits) {

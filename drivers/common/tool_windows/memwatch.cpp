@@ -14,13 +14,6 @@ char WatchNameTexts[kWatchRows][kWatchNameSize];
 
 namespace {
 
-int32_t HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 uint16_t ReadWord(uint16_t address, uint8_t (*read)(uint16_t)) {
   uint8_t low = read(address);
   uint8_t high = read(static_cast<uint16_t>(address + 1));
