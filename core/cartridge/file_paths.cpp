@@ -195,17 +195,16 @@ char* MakeFilePath(int32_t kind, int32_t number, const char* extension) {
   return path;
 }
 
-static char* CopyText(const char* text) {
-  char* copy = nullptr;
-  FormatAlloc(&copy, "%s", text);
-  return copy;
-}
-
 char* MakeMovieDirPath(int32_t kind) {
   char* path = nullptr;
-  if (kind == PATH_STATE && OverrideDirs[DIR_STATES]) return CopyText(OverrideDirs[DIR_STATES]);
-  if (kind == PATH_MOVIE && OverrideDirs[DIR_MISC]) return CopyText(OverrideDirs[DIR_MISC]);
-  if (kind == PATH_STATE || kind == PATH_MOVIE) FormatAlloc(&path, "%s\\movie", BaseDir);
+  const char* chosen = kind == PATH_STATE   ? OverrideDirs[DIR_STATES]
+                       : kind == PATH_MOVIE ? OverrideDirs[DIR_MISC]
+                                            : nullptr;
+  if (chosen) {
+    FormatAlloc(&path, "%s", chosen);  // like every path here, within the path buffer
+  } else if (kind == PATH_STATE || kind == PATH_MOVIE) {
+    FormatAlloc(&path, "%s\\movie", BaseDir);
+  }
   return path;
 }
 

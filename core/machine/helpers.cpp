@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "core/machine/machine.h"
 
@@ -60,6 +61,14 @@ void* AllocateOrExit(uint32_t size) {
 }
 
 void FreeMemory(void* p) { std::free(p); }
+
+char* CopyText(const char* text) {
+  if (!text) return nullptr;
+  size_t length = std::strlen(text);
+  char* copy = static_cast<char*>(std::malloc(length + 1));
+  if (copy) std::memcpy(copy, text, length + 1);
+  return copy;
+}
 
 int32_t HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';

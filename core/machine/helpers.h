@@ -1,5 +1,5 @@
 // Little-endian values in files and buffers, allocation with the standard failure reports,
-// hexadecimal digits and CRC-32.
+// text copies, hexadecimal digits and CRC-32.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,9 @@ void* AllocateOrReport(uint32_t size);
 // Heap allocation; on failure reports and ends the process with exit code 1.
 void* AllocateOrExit(uint32_t size);
 void FreeMemory(void* p);
+
+// A heap copy of text (freed with FreeMemory), or NULL for a null text or when memory ran out.
+char* CopyText(const char* text);
 
 // The value of a hexadecimal digit (either case), or -1 for any other character.
 int32_t HexDigit(char c);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/machine/driver.h"
+#include "core/machine/helpers.h"
 #include "core/machine/machine.h"
 #include "core/ppu/palette.h"
 #include "drivers/common/video/blit.h"
@@ -33,14 +34,6 @@ void HoldLines(uint32_t first, uint32_t last, int32_t& firstOut, int32_t& lastOu
   if (first > last) first = last;
   firstOut = static_cast<int32_t>(first);
   lastOut = static_cast<int32_t>(last);
-}
-
-char* CopyText(const char* text) {
-  if (!text || !*text) return nullptr;
-  size_t length = std::strlen(text);
-  char* copy = static_cast<char*>(std::malloc(length + 1));
-  if (copy) std::memcpy(copy, text, length + 1);
-  return copy;
 }
 
 }  // namespace
@@ -168,7 +161,7 @@ void ApplyDirectoryDialog(const char* const texts[6], int32_t snapshotNaming) {
   char* old[kOverrideKeyCount];
   for (int i = 0; i < kOverrideKeyCount; i++) {
     old[i] = OverrideDirs[i];
-    OverrideDirs[i] = CopyText(texts[i]);
+    OverrideDirs[i] = texts[i] && *texts[i] ? CopyText(texts[i]) : nullptr;
   }
   CreateDefaultDirectories();
   ApplyDirectories();

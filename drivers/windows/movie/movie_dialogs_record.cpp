@@ -22,13 +22,6 @@ const char kBrowse[] = "Browse...";
 const char kMovieFilter[] = "Zelvar Movie File(*.zlm)\0*.zlm\0All files(*.*)\0*.*\0";
 const char kStateFilter[] = "Zelvar Save State(*.zl?)\0*.zl?\0";
 
-char* CopyText(const char* text) {
-  size_t length = std::strlen(text);
-  char* copy = static_cast<char*>(std::malloc(length + 1));
-  if (copy) std::memcpy(copy, text, length + 1);
-  return copy;
-}
-
 // The directory part of a search pattern or path (without the last separator).
 void DirectoryOf(const char* path, char* out, size_t size) {
   const char* slash = std::strrchr(path, '\\');
