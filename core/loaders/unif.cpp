@@ -61,13 +61,11 @@ int ReadChunkBytes(void* destination, uint32_t n) {
 int ReadChunkByte(uint8_t* out) { return ReadChunkBytes(out, 1); }
 
 int SkipBytes(uint32_t n) {
-  while (n > 0) {
-    uint32_t step = n > 0x40000000u ? 0x40000000u : n;
-    if (SeekGameStream(Stream, int32_t(step), 1) != 0) return 0;
+  return SkipInSteps(n, [](uint32_t step) {
+    if (SeekGameStream(Stream, int32_t(step), 1) != 0) return false;
     Position += step;
-    n -= step;
-  }
-  return 1;
+    return true;
+  });
 }
 
 void FreeLoaderState() {

@@ -27,6 +27,10 @@ int32_t ReadLe32FromFile(uint32_t* out, FILE* file) {
   return 1;
 }
 
+bool SkipFileBytes(FILE* file, uint32_t size) {
+  return SkipInSteps(size, [file](uint32_t step) { return std::fseek(file, long(step), SEEK_CUR) == 0; });
+}
+
 void StoreLe32(uint8_t* p, uint32_t value) {
   p[0] = static_cast<uint8_t>(value);
   p[1] = static_cast<uint8_t>(value >> 8);

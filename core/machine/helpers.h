@@ -8,6 +8,19 @@
 int32_t WriteLe32ToFile(uint32_t value, FILE* file);
 int32_t ReadLe32FromFile(uint32_t* out, FILE* file);
 int32_t WriteLe16ToFile(uint16_t value, FILE* file);
+// Moves size bytes on through seek(step), which is handed at most 1 GB at a time (the offsets
+// of fseek and of the game streams are 32 bits on the target); false when a step failed.
+template <typename Seek>
+bool SkipInSteps(uint32_t size, Seek seek) {
+  while (size > 0) {
+    uint32_t step = size > 0x40000000u ? 0x40000000u : size;
+    if (!seek(step)) return false;
+    size -= step;
+  }
+  return true;
+}
+// Moves size bytes on from the file's position; false when a seek failed.
+bool SkipFileBytes(FILE* file, uint32_t size);
 void StoreLe32(uint8_t* p, uint32_t value);
 uint32_t LoadLe32(const uint8_t* p);
 void StoreLe16(uint8_t* p, uint16_t value);

@@ -82,15 +82,6 @@ void SettleOpenLoad() {
   FreePending();
 }
 
-bool SkipBytes(FILE* file, uint32_t size) {
-  while (size > 0) {
-    uint32_t step = size > 0x40000000u ? 0x40000000u : size;
-    if (std::fseek(file, long(step), SEEK_CUR) != 0) return false;
-    size -= step;
-  }
-  return true;
-}
-
 // What the file holds from its current position on (0 when it cannot be told).
 uint32_t BytesLeft(FILE* file) {
   long here = std::ftell(file);
@@ -169,7 +160,7 @@ uint32_t WriteMovieStateData(FILE* file) {
 int32_t ReadMovieStateData(FILE* file, uint32_t size) {
   if (MovieMode == 0 || !LoadOpen || MovieReadOnly != 0 || RestoringBackup) {
     // No movie to take it, or the movie keeps its own input: only the position counts.
-    if (!SkipBytes(file, size)) return 0;
+    if (!SkipFileBytes(file, size)) return 0;
     if (MovieMode != 0 && LoadOpen) MovieDataLoaded = 1;
     return 1;
   }

@@ -48,16 +48,6 @@ static bool WriteExact(FILE* file, const void* data, uint32_t size) {
   return size == 0 || std::fwrite(data, 1, size, file) == size;
 }
 
-// fseek takes a long, which is 32 bits on the target: large skips go in steps.
-static bool SkipBytes(FILE* file, uint32_t size) {
-  while (size > 0) {
-    uint32_t step = size > 0x40000000u ? 0x40000000u : size;
-    if (std::fseek(file, long(step), SEEK_CUR) != 0) return false;
-    size -= step;
-  }
-  return true;
-}
-
 // The four bytes a tag is stored as: its first four characters, NUL-padded.
 static void TagBytes(const char* tag, uint8_t out[4]) {
   std::memset(out, 0, 4);
@@ -194,14 +184,14 @@ int32_t StateRecordLoaded(const void* pointer) {
 static RecordsResult ReadSectionRecords(FILE* file, uint32_t length, const StateVar* table) {
   uint32_t left = length;
   while (left > 0) {
-    if (left < kRecordHeaderSize) return SkipBytes(file, left) ? RECORDS_CORRUPT : RECORDS_END_OF_FILE;
+    if (left < kRecordHeaderSize) return SkipFileBytes(file, left) ? RECORDS_CORRUPT : RECORDS_END_OF_FILE;
     uint8_t header[kRecordHeaderSize];
     if (!ReadExact(file, header, sizeof header)) return RECORDS_END_OF_FILE;
     left -= kRecordHeaderSize;
     uint32_t size = LoadLe32(header + 4);
-    if (size > left) return SkipBytes(file, left) ? RECORDS_CORRUPT : RECORDS_END_OF_FILE;
+    if (size > left) return SkipFileBytes(file, left) ? RECORDS_CORRUPT : RECORDS_END_OF_FILE;
     const StateVar* v = FindStateVar(table, size, header);
-    bool read = v ? ReadExact(file, v->pointer, size) : SkipBytes(file, size);
+    bool read = v ? ReadExact(file, v->pointer, size) : SkipFileBytes(file, size);
     if (!read) return RECORDS_END_OF_FILE;
     if (v && table == ExStateTable && ExtraRecordsReadCount < SFMDATA_SIZE) {
       ExtraRecordsRead[ExtraRecordsReadCount++] = v->pointer;
@@ -243,7 +233,7 @@ static bool ReadMovieSection(FILE* file, uint32_t length, int32_t* result) {
 
 // The picture of the state, shown at once (also while validating a movie's state).
 static bool ReadScreenSection(FILE* file, uint32_t length, int32_t* result) {
-  if (!FrameBackBuffer) return SkipBytes(file, length);
+  if (!FrameBackBuffer) return SkipFileBytes(file, length);
   uint32_t take = length < kFrameBufferSize ? length : kFrameBufferSize;
   if (!ReadExact(file, FrameBackBuffer, take)) {
     *result = 0;
@@ -251,7 +241,7 @@ static bool ReadScreenSection(FILE* file, uint32_t length, int32_t* result) {
   }
   ZELVD_BlitFrame(FrameBackBuffer);
   ZELVD_ProcessWindowEvents();
-  return SkipBytes(file, length - take);
+  return SkipFileBytes(file, length - take);
 }
 
 int32_t ReadStateSections(FILE* file, uint32_t size) {
@@ -286,17 +276,17 @@ int32_t ReadStateSections(FILE* file, uint32_t size) {
 
     if (table) {
       if (StateValidateOnly) {
-        inStep = SkipBytes(file, length);
+        inStep = SkipFileBytes(file, length);
       } else {
         RecordsResult r = ReadSectionRecords(file, length, table);
         if (r != RECORDS_OK) result = 0;
         inStep = r != RECORDS_END_OF_FILE;
       }
     } else if (type == STATE_SECTION_MOVIE) {
-      inStep = SkipBytes(file, length);  // no movie running to take the position
+      inStep = SkipFileBytes(file, length);  // no movie running to take the position
     } else if (type == STATE_SECTION_MOVIE_DATA) {
       // A validating read only looks at the file: the movie's input stays its own.
-      inStep = StateValidateOnly ? SkipBytes(file, length) : ReadMovieSection(file, length, &result);
+      inStep = StateValidateOnly ? SkipFileBytes(file, length) : ReadMovieSection(file, length, &result);
     } else if (type == STATE_SECTION_SCREEN) {
       inStep = ReadScreenSection(file, length, &result);
     } else {
@@ -307,7 +297,7 @@ int32_t ReadStateSections(FILE* file, uint32_t size) {
             "corrupted\nor made with a different (incompatible) emulator version.",
             type);
       }
-      inStep = SkipBytes(file, length);
+      inStep = SkipFileBytes(file, length);
     }
     if (!inStep) break;
   }
