@@ -91,7 +91,7 @@ StateVar SoundStateTable[] = {
     {nullptr, 0, nullptr},
 };
 
-static int32_t DmcPeriodFor(uint8_t control) {
+int32_t DmcPeriodFor(uint8_t control) {
   return (PalEmulation ? DmcPeriodTablePal : DmcPeriodTableNtsc)[control & 15];
 }
 
@@ -321,8 +321,8 @@ void FixApuAfterStateLoad() {
   if (ApuDmc.countdown < 1) ApuDmc.countdown = 1;
   // A rate change leaves the bit in progress on the old rate's time, so the countdown can
   // hold up to the longest period of the table, not only the current one.
-  const int32_t* periods = PalEmulation ? DmcPeriodTablePal : DmcPeriodTableNtsc;
-  if (ApuDmc.countdown > periods[0]) ApuDmc.countdown = periods[0];
+  const int32_t longest = DmcPeriodFor(0);
+  if (ApuDmc.countdown > longest) ApuDmc.countdown = longest;
   if (FrameCountdown < 1) FrameCountdown = 1;
   // In five-step mode the step after step 3 comes one period later: up to two periods.
   if (FrameCountdown > 2 * FramePeriod) FrameCountdown = 2 * FramePeriod;

@@ -64,6 +64,9 @@ extern const int32_t NoiseHalfPeriodTable[16];
 extern const int32_t DmcPeriodTableNtsc[16];
 extern const int32_t DmcPeriodTablePal[16];
 extern const int32_t SquareDutyTable[4];
+// The DMC's period in CPU cycles for the rate in the low 4 bits of its control byte, on the
+// running system's table.
+int32_t DmcPeriodFor(uint8_t control);
 
 // The sound records of the save state (section 5), in their fixed order; ends with a null
 // pointer.

@@ -106,7 +106,7 @@ void SetupSound() {
   ApuRender.squareLqCounter[0] = 0;
   ApuRender.squareLqCounter[1] = 0;
   std::memset(ApuRenderPos, 0, sizeof ApuRenderPos);
-  ApuDmc.period = (PalEmulation ? DmcPeriodTablePal : DmcPeriodTableNtsc)[ApuDmc.control & 15];
+  ApuDmc.period = DmcPeriodFor(ApuDmc.control);
 }
 
 void SetSoundRate(int rate) {
