@@ -20,6 +20,7 @@
 #include "drivers/windows/input/input.h"
 #include "drivers/windows/resources/resource.h"
 #include "support/driver_double.h"
+#include "xdotool.h"
 
 namespace {
 
@@ -62,20 +63,6 @@ std::string Cell(HWND list, int row, int column) {
   item.cchTextMax = sizeof(text);
   SendMessageA(list, LVM_GETITEMTEXTA, WPARAM(row), LPARAM(&item));
   return text;
-}
-
-// Starts xdotool (a program of the X server's side, run by Wine as a Unix binary) without
-// waiting for it.
-bool StartXdotool(const std::string& arguments) {
-  std::string line = "Z:\\usr\\bin\\xdotool " + arguments;
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    return false;
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return true;
 }
 
 // The running script: one step function called every 50 ms from inside the dialogs' loops.

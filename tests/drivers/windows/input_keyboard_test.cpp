@@ -10,6 +10,7 @@
 #include "drivers/windows/app/frontend.h"
 #include "drivers/windows/input/input.h"
 #include "support/driver_double.h"
+#include "xdotool.h"
 
 namespace {
 
@@ -25,20 +26,6 @@ void Pump() {
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
-}
-
-// Starts xdotool (a program of the X server's side, run by Wine as a Unix binary) and does
-// not wait for it: the test reads the keyboard while it types.
-bool StartXdotool(const std::string& arguments) {
-  std::string line = "Z:\\usr\\bin\\xdotool " + arguments;
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    return false;
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return true;
 }
 
 // Windows need an X display under Wine; the suite's windowed entry provides one.
