@@ -4,21 +4,13 @@
 #include <cstring>
 
 #include "boards/mmc3/mmc3_core.h"
-#include "core/cartridge/board_hooks.h"
 #include "core/cartridge/cartridge.h"
-#include "core/machine/cpu_memory.h"
-#include "core/machine/machine.h"
 #include "core/ppu/ppu.h"
 #include "core/states/state_registry.h"
 #include "cpu/cpu.h"
-#include "support/rom_harness.h"
 
 namespace mmc3x_test {
 namespace {
-
-std::vector<uint8_t> UnifPrg, UnifChr, UnifChrRam;
-CartridgeInfo UnifInfo{};
-bool UnifRunning = false;
 
 int PageOf(const uint8_t* p, const uint8_t* base, uint32_t size) {
   if (base == nullptr || p < base || p >= base + size) return -1;
@@ -35,75 +27,23 @@ void CollectTags(const StateVar* table, std::vector<std::string>* tags) {
   }
 }
 
-}  // namespace
-
-std::vector<uint8_t> NumberedChr(uint32_t size) {
-  std::vector<uint8_t> chr = rom_harness::NumberedBanks(size, 1024);
-  for (uint32_t bank = 0; bank * 1024 < size; bank++) chr[bank * 1024 + 1] = uint8_t(bank >> 8);
-  return chr;
-}
-
-void LoadInes(int mapper, uint32_t prgKb, uint32_t chrKb, uint8_t flags6) {
-  Stop();
-  std::vector<uint8_t> header =
-      rom_harness::MakeInesHeader(uint8_t(prgKb / 16), uint8_t(chrKb / 8),
-                                  uint8_t(((mapper & 15) << 4) | flags6), uint8_t(mapper & 0xF0));
-  std::string path = rom_harness::WriteTempFile(
-      "mmc3x.nes", {header, rom_harness::NumberedBanks(prgKb * 1024, 8192), NumberedChr(chrKb * 1024)});
-  ASSERT_NE(rom_harness::Load(path), nullptr) << rom_harness::JoinedLog();
+// Past the power-up instant, as any program's first write is.
+void StartClock() {
   CpuTimestampBase = 0;
   CpuTimestamp = 100;
+}
+
+}  // namespace
+
+void LoadInes(int mapper, uint32_t prgKb, uint32_t chrKb, uint8_t flags6) {
+  board_test::LoadInes(mapper, prgKb, chrKb, flags6);
+  StartClock();
 }
 
 void StartUnif(BoardInit init, uint32_t prgKb, uint32_t chrKb) {
-  Stop();
-  ASSERT_TRUE(rom_harness::EnsureCore());
-  CloseGame();
-  UnmapAllPages();
-  ResetExState(nullptr, nullptr);
-  ClearBoardHooks();
-  ChrRamBuffer = nullptr;
-  UnifPrg = rom_harness::NumberedBanks(prgKb * 1024, 8192);
-  RegisterPrgChip(0, UnifPrg.data(), prgKb * 1024, 0);
-  if (chrKb != 0) {
-    UnifChr = NumberedChr(chrKb * 1024);
-    RegisterChrChip(0, UnifChr.data(), chrKb * 1024, 0);
-  } else {
-    UnifChrRam.assign(8192, 0);
-    RegisterChrChip(0, UnifChrRam.data(), 8192, 1);
-    AddExState(UnifChrRam.data(), 8192, 0, "CHRR");
-    ChrRamBuffer = UnifChrRam.data();
-  }
-  SetupMirroring(MirrorHorizontal, 0, nullptr);
-  UnifInfo = CartridgeInfo{};
-  init(&UnifInfo);
-  ASSERT_NE(UnifInfo.power, nullptr);
-  UnifRunning = true;
-  ResetHandlerTables();
-  UnifInfo.power();
-  CpuTimestampBase = 0;
-  CpuTimestamp = 100;
+  board_test::StartUnif(init, prgKb, chrKb);
+  StartClock();
 }
-
-CartridgeInfo* UnifCartridge() { return &UnifInfo; }
-
-void Stop() {
-  if (UnifRunning) {
-    if (UnifInfo.close != nullptr) UnifInfo.close();
-    UnifInfo = CartridgeInfo{};
-    UnifRunning = false;
-    ChrRamBuffer = nullptr;
-    ResetExState(nullptr, nullptr);
-    ClearBoardHooks();
-    UnmapAllPages();
-  } else if (rom_harness::EnsureCore()) {
-    CloseGame();
-  }
-}
-
-uint8_t Peek(uint16_t address) { return rom_harness::Peek(address); }
-
-std::vector<int> PrgBanks() { return {Peek(0x8000), Peek(0xA000), Peek(0xC000), Peek(0xE000)}; }
 
 std::vector<int> ChrBanks() {
   std::vector<int> banks;
@@ -118,17 +58,6 @@ std::vector<int> ChrBanks() {
     banks.push_back(k >= 0 ? 0x2000 + k : (p[0] | (p[1] << 8)));
   }
   return banks;
-}
-
-std::string Mirroring() {
-  auto bank = [](int i) {
-    return NametablePages[i] == NametableRam ? 0 : (NametablePages[i] == NametableRam + 1024 ? 1 : 9);
-  };
-  int b[4] = {bank(0), bank(1), bank(2), bank(3)};
-  if (b[0] == 0 && b[1] == 0 && b[2] == 1 && b[3] == 1) return "H";
-  if (b[0] == 0 && b[1] == 1 && b[2] == 0 && b[3] == 1) return "V";
-  if (b[0] == b[1] && b[1] == b[2] && b[2] == b[3] && b[0] < 2) return b[0] ? "1" : "0";
-  return "?";
 }
 
 std::vector<std::string> ExtraTags() {
