@@ -1,5 +1,6 @@
 // iNES 48: iNES 33's banks with mirroring moved to $E000 and an up-counting line IRQ.
 #include "boards/board_inits.h"
+#include "boards/small/mapper33.h"
 #include "core/cartridge/board_hooks.h"
 #include "core/cartridge/board_table.h"
 #include "core/cartridge/cartridge.h"
@@ -7,31 +8,6 @@
 #include "cpu/cpu.h"
 
 namespace {
-
-void WriteBanks(uint32_t address, uint8_t value) {
-  switch (address & 0xF003) {
-    case 0x8000:
-      SetInesPrgBank8k(0x8000, value);
-      break;
-    case 0x8001:
-      SetInesPrgBank8k(0xA000, value);
-      break;
-    case 0x8002:
-      SetInesChrBank2k(0x0000, value);
-      break;
-    case 0x8003:
-      SetInesChrBank2k(0x0800, value);
-      break;
-    case 0xA000:
-    case 0xA001:
-    case 0xA002:
-    case 0xA003:
-      SetInesChrBank1k(0x1000 + (address & 3) * 0x400, value);
-      break;
-    default:
-      break;
-  }
-}
 
 void WriteIrq(uint32_t address, uint8_t value) {
   switch (address & 0xF003) {
@@ -77,7 +53,7 @@ void Restore(int) {
 }  // namespace
 
 void InitMapper48() {
-  MapWriteRange(0x8000, 0xBFFF, WriteBanks);
+  MapWriteRange(0x8000, 0xBFFF, WriteMapper33Banks);
   MapWriteRange(0xC000, 0xFFFF, WriteIrq);
   ScanlineHook = Scanline;
   InesRestoreHook = Restore;

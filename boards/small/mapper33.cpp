@@ -1,15 +1,14 @@
 // iNES 33: two 8 KB PRG, two 2 KB and four 1 KB CHR registers; mirroring in the first PRG value.
+#include "boards/small/mapper33.h"
+
 #include "boards/board_inits.h"
 #include "core/cartridge/board_table.h"
 #include "core/cartridge/cartridge.h"
 #include "core/machine/cpu_memory.h"
 
-namespace {
-
-void Write(uint32_t address, uint8_t value) {
+void WriteMapper33Banks(uint32_t address, uint8_t value) {
   switch (address & 0xF003) {
     case 0x8000:
-      SetInesMirroringInverted((value >> 6) & 1);
       SetInesPrgBank8k(0x8000, value);
       break;
     case 0x8001:
@@ -30,6 +29,13 @@ void Write(uint32_t address, uint8_t value) {
     default:
       break;
   }
+}
+
+namespace {
+
+void Write(uint32_t address, uint8_t value) {
+  if ((address & 0xF003) == 0x8000) SetInesMirroringInverted((value >> 6) & 1);
+  WriteMapper33Banks(address, value);
 }
 
 }  // namespace
