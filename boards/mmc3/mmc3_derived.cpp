@@ -30,6 +30,8 @@ void ExtraWram_Close() {
   Mmc3Core_Close();
 }
 
+uint8_t ScrambledCommandPending = 0;  // "CMDIN" a command was written; the data port takes one byte
+
 }  // namespace
 
 const uint8_t Mmc3ScrambleA[8] = {0, 3, 1, 5, 6, 7, 2, 4};
@@ -60,4 +62,47 @@ void Mmc3Derived_AddExtraWram(CartridgeInfo* info) {
   AddExState(Mmc3ExtraWram, kExtraWramSize, 0, "WRTW");
   info->power = ExtraWram_Power;
   info->close = ExtraWram_Close;
+}
+
+void Mmc3Scrambled_Init(CartridgeInfo* info, void (*prgWrap)(uint32_t address, uint8_t bank),
+                        void (*chrWrap)(uint32_t address, uint8_t bank), void (*power)()) {
+  Mmc3Core_Init(info, 256, 256, 0, 0);
+  Mmc3PrgWrap = prgWrap;
+  Mmc3ChrWrap = chrWrap;
+  info->power = power;
+  Mmc3Derived_AddOuterRegs(3);
+  ScrambledCommandPending = 0;
+  AddExState(&ScrambledCommandPending, 1, 0, "CMDIN");
+}
+
+void Mmc3Scrambled_Power(uint8_t e2, void (*outer)(uint32_t address, uint8_t value),
+                         void (*ports)(uint32_t address, uint8_t value)) {
+  Mmc3ExtraRegs[0] = 0;
+  Mmc3ExtraRegs[1] = 0xFF;
+  Mmc3ExtraRegs[2] = e2;
+  ScrambledCommandPending = 0;
+  Mmc3Core_Power();
+  MapWriteRange(0x5000, 0x7FFF, outer);
+  MapWriteRange(0x8000, 0xFFFF, ports);
+}
+
+bool Mmc3Scrambled_PlainPorts(uint32_t address, uint8_t value) {
+  if (Mmc3ExtraRegs[2] != 0) return false;
+  if (address < 0xC000) {
+    Mmc3Core_WriteControl(address, value);
+  } else {
+    Mmc3Core_WriteIrq(address, value);
+  }
+  return true;
+}
+
+void Mmc3Scrambled_Command(const uint8_t table[8], uint8_t value) {
+  Mmc3Core_WriteControl(0x8000, uint8_t((value & 0xC0) | table[value & 7]));
+  ScrambledCommandPending = 1;
+}
+
+void Mmc3Scrambled_Data(uint8_t value) {
+  if (!ScrambledCommandPending) return;
+  Mmc3Core_WriteControl(0x8001, value);
+  ScrambledCommandPending = 0;
 }

@@ -32,3 +32,22 @@ void Mmc3Derived_AddChrRam(uint32_t size, const char* tag = nullptr);
 // the power callback (the core's power, then the RAM at $5000-$5FFF) and the close callback
 // (the RAM freed, then the core's close).
 void Mmc3Derived_AddExtraWram(CartridgeInfo* info);
+
+// iNES 215 and 217: outer registers E0 ($5000), E1 ($5001) and E2 ($5007). While E2 is 0 the
+// MMC3's own ports answer at $8000-$FFFF; otherwise the board's scrambled ports do, where a
+// command byte (its register index through the board's table) arms the data port for one
+// byte.
+// The MMC3 core with 256 KB PRG and CHR, the board's wraps and power, the outer registers
+// E0-E2 and the armed flag ("CMDIN").
+void Mmc3Scrambled_Init(CartridgeInfo* info, void (*prgWrap)(uint32_t address, uint8_t bank),
+                        void (*chrWrap)(uint32_t address, uint8_t bank), void (*power)());
+// E0 = 0, E1 = 0xFF, E2 = e2, the data port not armed, the MMC3 power; then outer takes
+// $5000-$7FFF and ports $8000-$FFFF.
+void Mmc3Scrambled_Power(uint8_t e2, void (*outer)(uint32_t address, uint8_t value),
+                         void (*ports)(uint32_t address, uint8_t value));
+// While E2 is 0, hands the write to the MMC3's own ports and gives true.
+bool Mmc3Scrambled_PlainPorts(uint32_t address, uint8_t value);
+// The command port: bits 6-7 as written, bits 0-2 through table; arms the data port.
+void Mmc3Scrambled_Command(const uint8_t table[8], uint8_t value);
+// The data port: the byte goes to the register of the last command, once per command.
+void Mmc3Scrambled_Data(uint8_t value);

@@ -13,8 +13,6 @@ namespace {
 
 // E0 ($5000): bit 7 16 KB mode, bits 0-3 its bank. E1 ($5001): bit 4 outer block, bit 3
 // 256 KB PRG, bit 2 upper CHR half. E2 ($5007): 0 plain MMC3 ports, else scrambled.
-uint8_t CommandPending = 0;  // "CMDIN" a command was written; the next $8001 is its data
-
 void Mapper215_PrgWrap(uint32_t address, uint8_t bank) {
   const uint8_t* e = Mmc3ExtraRegs;
   if (e[0] & 0x80) {
@@ -57,24 +55,13 @@ void Mapper215_WriteOuter(uint32_t address, uint8_t value) {
 }
 
 void Mapper215_Write(uint32_t address, uint8_t value) {
-  if (Mmc3ExtraRegs[2] == 0) {
-    if (address < 0xC000) {
-      Mmc3Core_WriteControl(address, value);
-    } else {
-      Mmc3Core_WriteIrq(address, value);
-    }
-    return;
-  }
+  if (Mmc3Scrambled_PlainPorts(address, value)) return;
   switch (address & 0xE001) {
     case 0x8001:
-      if (CommandPending) {
-        Mmc3Core_WriteControl(0x8001, value);
-        CommandPending = 0;
-      }
+      Mmc3Scrambled_Data(value);
       break;
     case 0xA000:
-      Mmc3Core_WriteControl(0x8000, uint8_t((value & 0xC0) | Mmc3ScrambleB[value & 7]));
-      CommandPending = 1;
+      Mmc3Scrambled_Command(Mmc3ScrambleB, value);
       break;
     case 0xA001:
       Mmc3IrqReload = 1;
@@ -98,24 +85,10 @@ void Mapper215_Write(uint32_t address, uint8_t value) {
   }
 }
 
-void Mapper215_Power() {
-  Mmc3ExtraRegs[0] = 0;
-  Mmc3ExtraRegs[1] = 0xFF;
-  Mmc3ExtraRegs[2] = 4;
-  CommandPending = 0;
-  Mmc3Core_Power();
-  MapWriteRange(0x5000, 0x7FFF, Mapper215_WriteOuter);
-  MapWriteRange(0x8000, 0xFFFF, Mapper215_Write);
-}
+void Mapper215_Power() { Mmc3Scrambled_Power(4, Mapper215_WriteOuter, Mapper215_Write); }
 
 }  // namespace
 
 void InitMapper215(CartridgeInfo* info) {
-  Mmc3Core_Init(info, 256, 256, 0, 0);
-  Mmc3PrgWrap = Mapper215_PrgWrap;
-  Mmc3ChrWrap = Mapper215_ChrWrap;
-  info->power = Mapper215_Power;
-  Mmc3Derived_AddOuterRegs(3);
-  CommandPending = 0;
-  AddExState(&CommandPending, 1, 0, "CMDIN");
+  Mmc3Scrambled_Init(info, Mapper215_PrgWrap, Mapper215_ChrWrap, Mapper215_Power);
 }

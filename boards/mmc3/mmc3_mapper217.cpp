@@ -13,8 +13,6 @@ namespace {
 
 // E0 ($5000): bit 7 16 KB mode, bits 0-3 its bank. E1 ($5001): bits 0-1 outer block, bit 3
 // 256 KB banks, bit 4 inner block. E2 ($5007): 0 plain MMC3 ports, else scrambled.
-uint8_t CommandPending = 0;  // "CMDIN" a command was written; the next $A000 is its data
-
 void Mapper217_PrgWrap(uint32_t address, uint8_t bank) {
   const uint8_t* e = Mmc3ExtraRegs;
   int outer = (e[1] & 3);
@@ -55,27 +53,16 @@ void Mapper217_WriteOuter(uint32_t address, uint8_t value) {
 }
 
 void Mapper217_Write(uint32_t address, uint8_t value) {
-  if (Mmc3ExtraRegs[2] == 0) {
-    if (address < 0xC000) {
-      Mmc3Core_WriteControl(address, value);
-    } else {
-      Mmc3Core_WriteIrq(address, value);
-    }
-    return;
-  }
+  if (Mmc3Scrambled_PlainPorts(address, value)) return;
   switch (address & 0xE001) {
     case 0x8000:
       Mmc3IrqCounter = value;
       break;
     case 0x8001:
-      Mmc3Core_WriteControl(0x8000, uint8_t((value & 0xC0) | Mmc3ScrambleC[value & 7]));
-      CommandPending = 1;
+      Mmc3Scrambled_Command(Mmc3ScrambleC, value);
       break;
     case 0xA000:
-      if (CommandPending) {
-        Mmc3Core_WriteControl(0x8001, value);
-        CommandPending = 0;
-      }
+      Mmc3Scrambled_Data(value);
       break;
     case 0xA001:
       // Through the mirroring wrap, so the choice is saved and restored with the state.
@@ -93,24 +80,10 @@ void Mapper217_Write(uint32_t address, uint8_t value) {
   }
 }
 
-void Mapper217_Power() {
-  Mmc3ExtraRegs[0] = 0;
-  Mmc3ExtraRegs[1] = 0xFF;
-  Mmc3ExtraRegs[2] = 3;
-  CommandPending = 0;
-  Mmc3Core_Power();
-  MapWriteRange(0x5000, 0x7FFF, Mapper217_WriteOuter);
-  MapWriteRange(0x8000, 0xFFFF, Mapper217_Write);
-}
+void Mapper217_Power() { Mmc3Scrambled_Power(3, Mapper217_WriteOuter, Mapper217_Write); }
 
 }  // namespace
 
 void InitMapper217(CartridgeInfo* info) {
-  Mmc3Core_Init(info, 256, 256, 0, 0);
-  Mmc3PrgWrap = Mapper217_PrgWrap;
-  Mmc3ChrWrap = Mapper217_ChrWrap;
-  info->power = Mapper217_Power;
-  Mmc3Derived_AddOuterRegs(3);
-  CommandPending = 0;
-  AddExState(&CommandPending, 1, 0, "CMDIN");
+  Mmc3Scrambled_Init(info, Mapper217_PrgWrap, Mapper217_ChrWrap, Mapper217_Power);
 }
