@@ -28,6 +28,13 @@ void Vrc24_WriteIrqLatchLow(uint8_t value, bool clearOnLatch);
 void Vrc24_WriteIrqLatchHigh(uint8_t value, bool clearOnLatch);
 void Vrc24_WriteIrqControl(uint8_t value, int32_t* prescaler);
 void Vrc24_WriteIrqAcknowledge();
+// iNES 21 and 25: a write in $8000-$FFFF once the board has found the chip's two select lines
+// in the address (select bit 0 is the chip's A0, bit 1 its A1): the PRG banks, at $9000 the
+// mirroring (select 0) or the mode (the selects set in modeSelects, a bit each; others do
+// nothing), at $F000 the IRQ latch low and high, control and acknowledge (selects 0-3), and
+// at $B000-$EFFF the CHR register of the block and A1, the nibble A0.
+void Vrc24_WriteSelected(uint32_t address, int select, uint8_t value, uint8_t modeSelects,
+                         int32_t* prescaler);
 // StateRestoreHook extension (InesRestoreHook): the IRQ fields come from the state file and
 // are cut to the widths the counter can reach.
 void Vrc24_Restore(int version);

@@ -75,3 +75,43 @@ void Vrc24_Restore(int /*version*/) {
   InesIrqLatch &= 0xFFF;
   InesIrqCounter &= 0x1FFF;
 }
+
+void Vrc24_WriteSelected(uint32_t address, int select, uint8_t value, uint8_t modeSelects,
+                         int32_t* prescaler) {
+  switch (address & 0xF000) {
+    case 0x8000:
+      Vrc24_WritePrg0(value);
+      return;
+    case 0xA000:
+      Vrc24_WritePrg1(value);
+      return;
+    case 0x9000:
+      if (select == 0) {
+        Vrc24_WriteMirroring(value);
+      } else if (modeSelects & (1 << select)) {
+        Vrc24_WriteMode(value);
+      }
+      return;
+    case 0xF000:
+      switch (select) {
+        case 0:
+          Vrc24_WriteIrqLatchLow(value, false);
+          break;
+        case 1:
+          Vrc24_WriteIrqLatchHigh(value, false);
+          break;
+        case 2:
+          Vrc24_WriteIrqControl(value, prescaler);
+          break;
+        default:
+          Vrc24_WriteIrqAcknowledge();
+          break;
+      }
+      return;
+    default: {  // 0xB000-0xEFFF: CHR
+      int reg = int((((address & 0xF000) - 0xB000) >> 12) * 2 + (select >> 1));
+      Vrc24_WriteChr(reg, select & 1, value, 0);
+      return;
+    }
+  }
+}

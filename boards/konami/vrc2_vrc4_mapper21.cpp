@@ -18,42 +18,8 @@ void IrqClock(int cycles) {
 void Write(uint32_t address, uint8_t value) {
   uint32_t a = address & 0xFFFF;
   a = (a | ((a >> 5) & 0x0F)) & 0xF006;  // A6 acts as A1, A7 as A2
-  switch (a & 0xF000) {
-    case 0x8000:
-      Vrc24_WritePrg0(value);
-      return;
-    case 0xA000:
-      Vrc24_WritePrg1(value);
-      return;
-    case 0x9000:
-      if (a == 0x9000) {
-        Vrc24_WriteMirroring(value);
-      } else {
-        Vrc24_WriteMode(value);
-      }
-      return;
-    case 0xF000:
-      switch (a) {
-        case 0xF000:
-          Vrc24_WriteIrqLatchLow(value, false);
-          break;
-        case 0xF002:
-          Vrc24_WriteIrqLatchHigh(value, false);
-          break;
-        case 0xF004:
-          Vrc24_WriteIrqControl(value, &VrcIrqPrescaler);
-          break;
-        default:
-          Vrc24_WriteIrqAcknowledge();
-          break;
-      }
-      return;
-    default: {  // 0xB000-0xEFFF: CHR
-      int reg = int(((a - 0xB000) >> 12) * 2 + ((a >> 2) & 1));
-      Vrc24_WriteChr(reg, int((a >> 1) & 1), value, 0);
-      return;
-    }
-  }
+  // The selects are lines 1-2; every select but 0 of $9000 is the mode register.
+  Vrc24_WriteSelected(a, int((a >> 1) & 3), value, 0x0E, &VrcIrqPrescaler);
 }
 
 void Restore(int version) {

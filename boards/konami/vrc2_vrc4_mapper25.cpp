@@ -18,42 +18,8 @@ void IrqClock(int cycles) {
 void Write(uint32_t address, uint8_t value) {
   uint32_t a = address & 0xFFFF;
   a = (a & 0xF003) | ((a >> 2) & 3);  // A2 acts as A0, A3 as A1
-  switch (a & 0xF000) {
-    case 0x8000:
-      Vrc24_WritePrg0(value);
-      return;
-    case 0xA000:
-      Vrc24_WritePrg1(value);
-      return;
-    case 0x9000:
-      if (a == 0x9000) {
-        Vrc24_WriteMirroring(value);
-      } else if (a == 0x9001) {
-        Vrc24_WriteMode(value);
-      }
-      return;
-    case 0xF000:
-      switch (a) {
-        case 0xF000:
-          Vrc24_WriteIrqLatchLow(value, false);
-          break;
-        case 0xF002:
-          Vrc24_WriteIrqLatchHigh(value, false);
-          break;
-        case 0xF001:
-          Vrc24_WriteIrqControl(value, &VrcIrqPrescaler);
-          break;
-        default:
-          Vrc24_WriteIrqAcknowledge();
-          break;
-      }
-      return;
-    default: {  // 0xB000-0xEFFF: CHR
-      int reg = int(((a - 0xB000) >> 12) * 2 + (a & 1));
-      Vrc24_WriteChr(reg, int((a >> 1) & 1), value, 0);
-      return;
-    }
-  }
+  // The selects are lines 1 (A0) and 0 (A1); only select 2 of $9000 is the mode register.
+  Vrc24_WriteSelected(a, int(((a >> 1) & 1) | ((a & 1) << 1)), value, 0x04, &VrcIrqPrescaler);
 }
 
 void Restore(int version) {
