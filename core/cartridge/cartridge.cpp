@@ -271,25 +271,17 @@ static void ZeroBatteryAreas(CartridgeInfo* info) {
 int SaveBatteryFile(CartridgeInfo* info) {
   if (!HasBatteryAreas(info) || BatteryLoadWasSuppressed) return 1;
   char* path = MakeFilePath(PATH_BATTERY_SAVE, 0, "sav");
-  char* temporary = nullptr;
-  if (path) FormatAlloc(&temporary, "%s.tmp", path);
-  bool written = false;
-  if (temporary) {
-    if (FILE* file = ZELVD_OpenFile(temporary, "wb")) {
-      written = true;
-      for (int i = 0; i < 4; i++) {
-        if (!info->batteryData[i] || !info->batterySize[i]) continue;
-        if (std::fwrite(info->batteryData[i], 1, info->batterySize[i], file) != info->batterySize[i])
-          written = false;
-      }
-      if (std::fclose(file) != 0) written = false;
-      // The old save stays untouched until the new one is complete.
-      if (written) written = ReplaceFileWithTemporary(temporary, path) != 0;
-      if (!written) RemoveCoreFile(temporary);  // only the file made here is removed
+  auto writeAreas = [info](FILE* file) {
+    for (int i = 0; i < 4; i++) {
+      uint32_t size = info->batterySize[i];
+      if (!info->batteryData[i] || !size) continue;
+      if (std::fwrite(info->batteryData[i], 1, size, file) != size) return false;
     }
-  }
+    return true;
+  };
+  // The old save stays untouched until the new one is complete.
+  bool written = WriteFileReplacing(path, "wb", writeAreas) == 1;
   if (!written) PrintError("WRAM file \"%s\" cannot be written to.\n", path ? path : GameBaseName);
-  FreeMemory(temporary);
   FreeMemory(path);
   return written ? 1 : 0;
 }

@@ -94,19 +94,8 @@ static int32_t WriteCheatLines(FILE* file) {
 // file beside it, which is renamed over the old file once it is written and closed.
 static void SaveGameCheatFile() {
   char* path = MakeFilePath(PATH_CHEATS, 0, nullptr);
-  char* temporary = nullptr;
-  if (path) FormatAlloc(&temporary, "%s.tmp", path);
-  int32_t saved = 0;
-  if (temporary) {
-    if (FILE* out = ZELVD_OpenFile(temporary, "w")) {
-      saved = WriteCheatLines(out);
-      if (std::fclose(out) != 0) saved = 0;
-      if (saved) saved = ReplaceFileWithTemporary(temporary, path);
-      if (!saved) RemoveCoreFile(temporary);
-    }
-  }
-  if (!saved) ZELVD_ShowErrorBox("Error saving cheats.");
-  FreeMemory(temporary);
+  if (WriteFileReplacing(path, "w", [](FILE* out) { return WriteCheatLines(out) != 0; }) != 1)
+    ZELVD_ShowErrorBox("Error saving cheats.");
   FreeMemory(path);
 }
 

@@ -125,23 +125,14 @@ void RegisterState() {
 // The changed disk replaces the old file only once it is written whole.
 void SaveDisk() {
   char* path = MakeFilePath(PATH_FDS_DISK_SAVE, 0, nullptr);
-  char* temporary = nullptr;
-  if (path) FormatAlloc(&temporary, "%s.tmp", path);
-  bool saved = false;
-  if (temporary) {
-    if (FILE* file = ZELVD_OpenFile(temporary, "wb")) {
-      saved = true;
-      for (int32_t i = 0; i < FdsSideCount; i++) {
-        if (!FdsSides[i] || std::fwrite(FdsSides[i], 1, kFdsSideSize, file) != kFdsSideSize) saved = false;
-      }
-      if (std::fflush(file) != 0 || std::ferror(file)) saved = false;
-      if (std::fclose(file) != 0) saved = false;
-      if (saved) saved = ReplaceFileWithTemporary(temporary, path) != 0;
-      if (!saved) RemoveCoreFile(temporary);
+  auto writeSides = [](FILE* file) {
+    for (int32_t i = 0; i < FdsSideCount; i++) {
+      if (!FdsSides[i] || std::fwrite(FdsSides[i], 1, kFdsSideSize, file) != kFdsSideSize) return false;
     }
-  }
+    return true;
+  };
+  bool saved = WriteFileReplacing(path, "wb", writeSides) == 1;
   if (!saved) PrintError("Error saving FDS image!");
-  FreeMemory(temporary);
   FreeMemory(path);
 }
 

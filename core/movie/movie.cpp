@@ -177,28 +177,27 @@ static bool WriteMovieHeader(FILE* file, uint8_t flags, const char* author) {
 // The new movie's header and state go to a temporary file that replaces the old movie (if
 // any) only once complete; the recording then goes on in the file itself.
 static FILE* StartMovieFile(const char* target, uint8_t start, const char* author) {
-  char* temporary = nullptr;
-  FormatAlloc(&temporary, "%s.tmp", target);
-  FILE* file = temporary ? ZELVD_OpenFile(temporary, "wb") : nullptr;
-  if (!file) {
-    PrintError("Could not create the movie file \"%s\".", target);
-    FreeMemory(temporary);
-    return nullptr;
-  }
   uint8_t flags = uint8_t((start & MOVIE_FROM_RESET) | ((start & MOVIE_START_POWER) ? MOVIE_FROM_RESET : 0) |
                           MOVIE_THIS_RECORDER | (PalEmulation ? MOVIE_PAL : 0));
-  bool ok = WriteMovieHeader(file, flags, author);
-  if (ok && (start & MOVIE_START_POWER) && !ReloadGameForMovie(1)) ok = false;
-  long stateOffset = ok ? std::ftell(file) : -1;
-  ok = ok && stateOffset >= 0 && SaveStateFile(file) == 1 && std::fseek(file, 0, SEEK_END) == 0;
-  if (ok) UseMovieInputDevices();
-  ok = ok && PadToFour(file);
-  long inputOffset = ok ? std::ftell(file) : -1;
-  ok = ok && inputOffset >= 0 && std::fseek(file, 24, SEEK_SET) == 0 &&
-       WriteLe32ToFile(uint32_t(stateOffset), file) && WriteLe32ToFile(uint32_t(inputOffset), file);
-  if (std::fclose(file) != 0) ok = false;
-  file = nullptr;
-  if (ok && ReplaceFileWithTemporary(temporary, target)) {
+  long stateOffset = -1;
+  long inputOffset = -1;
+  int32_t written = WriteFileReplacing(target, "wb", [&](FILE* file) {
+    bool ok = WriteMovieHeader(file, flags, author);
+    if (ok && (start & MOVIE_START_POWER) && !ReloadGameForMovie(1)) ok = false;
+    stateOffset = ok ? std::ftell(file) : -1;
+    ok = ok && stateOffset >= 0 && SaveStateFile(file) == 1 && std::fseek(file, 0, SEEK_END) == 0;
+    if (ok) UseMovieInputDevices();
+    ok = ok && PadToFour(file);
+    inputOffset = ok ? std::ftell(file) : -1;
+    return ok && inputOffset >= 0 && std::fseek(file, 24, SEEK_SET) == 0 &&
+           WriteLe32ToFile(uint32_t(stateOffset), file) && WriteLe32ToFile(uint32_t(inputOffset), file);
+  });
+  if (written < 0) {
+    PrintError("Could not create the movie file \"%s\".", target);
+    return nullptr;
+  }
+  FILE* file = nullptr;
+  if (written == 1) {
     file = ZELVD_OpenFile(target, "r+b");
     if (file && std::fseek(file, inputOffset, SEEK_SET) != 0) {
       std::fclose(file);
@@ -206,13 +205,11 @@ static FILE* StartMovieFile(const char* target, uint8_t start, const char* autho
     }
   }
   if (!file) {
-    RemoveCoreFile(temporary);
     PrintError("Could not write the movie file \"%s\"; the recording did not start.", target);
   } else {
     MovieStateOffset = uint32_t(stateOffset);
     MovieInputOffset = uint32_t(inputOffset);
   }
-  FreeMemory(temporary);
   return file;
 }
 

@@ -36,19 +36,7 @@ static char* StatePath(const char* path) {
 // Writes the state next to its file and only then puts it in place: a failed save leaves
 // the old state as it was.
 static bool WriteStateReplacing(const char* target) {
-  char* temporary = nullptr;
-  if (target) FormatAlloc(&temporary, "%s.tmp", target);
-  if (!temporary) return false;
-  bool ok = false;
-  if (FILE* file = ZELVD_OpenFile(temporary, "wb")) {
-    ok = SaveStateFile(file) != 0;
-    if (std::fflush(file) != 0 || std::ferror(file)) ok = false;
-    if (std::fclose(file) != 0) ok = false;
-    if (ok) ok = ReplaceFileWithTemporary(temporary, target) != 0;
-    if (!ok) RemoveCoreFile(temporary);
-  }
-  FreeMemory(temporary);
-  return ok;
+  return WriteFileReplacing(target, "wb", [](FILE* file) { return SaveStateFile(file) != 0; }) == 1;
 }
 
 int32_t SaveStateSlot(const char* path) {
