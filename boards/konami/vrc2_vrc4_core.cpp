@@ -1,4 +1,4 @@
-// VRC2/VRC4 registers shared by iNES 21, 22, 23 and 25 (see boards/vrc2_vrc4.h).
+// VRC2/VRC4 registers shared by iNES 21, 22, 23 and 25 (see boards/konami/vrc2_vrc4.h).
 #include "boards/konami/vrc2_vrc4.h"
 #include "core/cartridge/board_table.h"
 #include "core/cartridge/cartridge.h"

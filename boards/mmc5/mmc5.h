@@ -1,7 +1,7 @@
 // MMC5: four PRG modes mixing ROM and up to 32 KB of WRAM in 8 KB steps, two CHR register
 // sets (sprites and background), 1 KB of ExRAM (name table, extended attributes or split
 // screen source), a fill-mode name table, the 8 x 8 multiplier and the line-counter IRQ.
-// The picture unit reads the values declared in core/ppu.h; this board fills them.
+// The picture unit reads the values declared in core/ppu/ppu.h; this board fills them.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,7 @@ extern uint8_t Mmc5MulB;            // $5206
 extern uint8_t Mmc5LineCounter;     // lines counted since the last line 240
 extern uint8_t Mmc5IrqStatus;       // bit 7 IRQ pending, bit 6 in frame
 
-// Buffers: WRAM ("WRAM", PRG chip 16), ExRAM is Mmc5ExRam of core/ppu.h ("ERAM").
+// Buffers: WRAM ("WRAM", PRG chip 16), ExRAM is Mmc5ExRam of core/ppu/ppu.h ("ERAM").
 extern uint8_t* Mmc5Wram;
 extern uint32_t Mmc5WramSize;         // bytes
 extern uint8_t* Mmc5FillBuffer;       // 960 bytes of fill tile, 64 of fill attribute
@@ -55,7 +55,7 @@ uint8_t Mmc5Core_ReadExRam(uint32_t address);
 void Mmc5Core_WritePrg(uint32_t address, uint8_t value);  // $6000-$FFFF
 uint8_t Mmc5Core_ReadPrg(uint32_t address);
 
-// Mapping from the registers (boards/mmc5_mapping.cpp). Every register may come from a state
+// Mapping from the registers (boards/mmc5/mmc5_mapping.cpp). Every register may come from a state
 // file: each mapping masks what it indexes with.
 void Mmc5Core_SyncPrg();                         // by Mmc5PrgMode, $8000-$FFFF
 void Mmc5Core_MapWramPage(int page, uint8_t n);  // page index 0 $6000 ... 4 $E000

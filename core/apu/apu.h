@@ -1,6 +1,6 @@
 // Audio unit: the five channels, their registers at 0x4000-0x4017, the frame sequencer, the
 // DMC's sample fetches and the two APU interrupt sources. Turning this state into samples
-// is core/sound.h; every change of a channel's audible state first runs that channel's
+// is core/apu/sound.h; every change of a channel's audible state first runs that channel's
 // renderer so the sound up to the present is made with the old state.
 #pragma once
 

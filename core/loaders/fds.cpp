@@ -17,7 +17,7 @@
 #include "core/states/state_registry.h"
 #include "core/states/state_var.h"
 
-extern uint8_t* FdsBios;  // core/fds_drive.cpp
+extern uint8_t* FdsBios;  // core/loaders/fds_drive.cpp
 
 namespace {
 

@@ -12,7 +12,7 @@ constexpr int32_t kFdsMaxSides = 8;
 constexpr uint32_t kFdsBiosSize = 8192;
 constexpr uint8_t kFdsNoDisk = 255;  // FdsInsertedSide while the drive is empty
 
-// ---- Loader (core/fds.cpp) ---------------------------------------------------------------
+// ---- Loader (core/loaders/fds.cpp) -------------------------------------------------------
 
 // The last loader LoadGame tries. 1 when the image is a disk image and the BIOS was read;
 // the console is then a disk system (RAM, BIOS, CHR RAM, drive, sound). 0 otherwise,
@@ -27,7 +27,7 @@ int FdsReadImage(GameStream* stream);
 // 1 reset does nothing.
 void FdsGameCallback(int event);
 
-// ---- Drive (core/fds_drive.cpp) ----------------------------------------------------------
+// ---- Drive (core/loaders/fds_drive.cpp) --------------------------------------------------
 
 // Simple command 24: inserts the selected side into an empty drive, else ejects the disk.
 void FdsEjectInsertDisk();
@@ -64,7 +64,7 @@ void FdsRestoreState(int version);
 void FdsToggleDifference();
 extern uint8_t* FdsPristineSides[kFdsMaxSides];
 
-// ---- Sound (core/fds_sound.cpp) ----------------------------------------------------------
+// ---- Sound (core/loaders/fds_sound.cpp) --------------------------------------------------
 
 struct FdsSoundState {
   uint8_t regs[11];         // "SPSG" 0x4080-0x408A as last written (0x4085: table index)

@@ -26,7 +26,7 @@ void NsfChangeSong(int32_t delta);
 // pointer or n < 1 copies nothing) and returns the number of songs.
 int32_t NsfGetInfo(char* name, char* artist, char* copyright, int32_t n);
 
-// ---- Player state (core/nsf.cpp; read by the screen and by tests) ------------------------
+// ---- Player state (core/loaders/nsf.cpp; read by the screen and by tests) ----------------
 
 constexpr uint32_t kNsfHeaderSize = 128;
 constexpr uint32_t kNsfPageSize = 0x1000;

@@ -52,7 +52,7 @@ extern int32_t PalEmulation;             // 1 while the running system is PAL
 extern int32_t MuteFrameAdvance;
 
 // The shared blocks other processes may watch: cartridge RAM areas, work RAM (the RAM
-// pointer of core/cpu_memory.h) and the external input queue (word 0 = entry count).
+// pointer of core/machine/cpu_memory.h) and the external input queue (word 0 = entry count).
 constexpr uint32_t kGameMemBlockSize = 131072;
 constexpr uint32_t kBotInputSize = 4096;
 extern uint8_t* GameMemBlock;

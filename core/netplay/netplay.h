@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-// Command bytes of the exchange; any other value is a simple command (core/commands.h).
+// Command bytes of the exchange; any other value is a simple command (core/machine/commands.h).
 enum : uint8_t {
   NETPLAY_CMD_NONE = 0x00,     // ends the blocks of one exchange
   NETPLAY_CMD_STATE = 0x80,    // a machine state file

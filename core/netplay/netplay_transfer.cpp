@@ -11,7 +11,7 @@
 #include "core/states/save_state.h"
 #include "core/states/save_state_files.h"
 
-void NetplayConnectionLost();  // core/netplay.cpp
+void NetplayConnectionLost();  // core/netplay/netplay.cpp
 
 void RemoveNetTempFile() {
   char* path = MakeFilePath(PATH_NET_TEMP, 0, nullptr);

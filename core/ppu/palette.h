@@ -6,7 +6,7 @@
 
 constexpr uint32_t kPaletteBytes = 192;  // 64 colours x {R, G, B}
 
-// The tables the palettes start from (core/palette_tables.cpp).
+// The tables the palettes start from (core/ppu/palette_tables.cpp).
 extern const uint8_t BuiltInPalette[kPaletteBytes];
 extern const uint8_t VsPalettes[4][kPaletteBytes];
 // Emphasis factors per emphasis value 0-7 (row 0 unused), red, green, blue; 32768 = 1.0.

@@ -36,7 +36,7 @@ void ClearMessage();
 // The "Screenshot" command.
 void CmdScreenshot();
 
-// ---- Drawing into a 256-wide frame (core/video_overlays.cpp) -----------------------------
+// ---- Drawing into a 256-wide frame (core/ppu/video_overlays.cpp) -------------------------
 
 // The row overlays are placed above: the last drawn line, kept within the picture.
 int32_t OverlayBottomRow();

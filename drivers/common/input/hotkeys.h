@@ -1,9 +1,9 @@
 // Hotkeys: every row of the core's command table can be bound to one keyboard key with
 // optional Ctrl, Alt and Shift, as one value per command in ZELVD_CommandMapping
-// (drivers/common/settings.h, saved in the configuration file). This is the platform-neutral
+// (drivers/common/settings/settings.h, saved in the configuration file). This is the platform-neutral
 // half: the value encoding, the built-in defaults, the per-frame key test the core's
 // dispatcher calls, the texts that name keys, and the steps of the capture and list dialogs
-// that need no window (drivers/windows/hotkeys.h has the dialogs).
+// that need no window (drivers/windows/input/hotkeys.h has the dialogs).
 #pragma once
 
 #include <cstdint>
@@ -46,7 +46,7 @@ int32_t UsableHotkey(int32_t value);
 void SetDefaultHotkeys();
 
 // The key test handed to PollHotkeyCommands: 1 while the command's key combination is down
-// in the key arrays (drivers/common/input_logic.h). "Frame Advance" reads the repeating
+// in the key arrays (drivers/common/input/input_logic.h). "Frame Advance" reads the repeating
 // array, "Turbo" the held counts, every other command the four-frame press pulse; a held
 // modifier the value does not name blocks the command.
 int IsCommandKeyActive(int id);

@@ -2,7 +2,7 @@
 // from a 256-byte key state, joystick input codes tested against a device reading, the
 // bindings of every virtual button with their built-in defaults, the device choice and the
 // buffers handed to the core's input devices, and the per-frame gamepad reader with turbo,
-// alternate turbo and auto-hold. The DirectInput devices (drivers/windows/input.h) feed it.
+// alternate turbo and auto-hold. The DirectInput devices (drivers/windows/input/input.h) feed it.
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // which holds each frame to real time when the sound does not pace the emulation (sound
 // off, the old update code, speeds of 63/256 and below).
 //
-// The clock and Sleep are seams: the platform (drivers/windows/pacing_clock.cpp, InitClock)
+// The clock and Sleep are seams: the platform (drivers/windows/app/pacing_clock.cpp, InitClock)
 // sets PacingClock; tests set a fake one. Time is unsigned 64-bit throughout.
 #pragma once
 
@@ -15,7 +15,7 @@ constexpr int32_t RUN_TURBO = 0x1;        // set and cleared by the "Turbo" hotk
 constexpr int32_t RUN_NET_PENDING = 0x2;  // netplay data received and waiting
 extern int32_t RunFlags;
 
-constexpr int32_t kNormalSpeed = 256;  // EmulationSpeed (core/driver.h) is in 1/256 of normal
+constexpr int32_t kNormalSpeed = 256;  // EmulationSpeed (core/machine/driver.h) is in 1/256 of normal
 constexpr int32_t kSlowestSpeed = 3;
 constexpr int32_t kFastestSpeed = 16384;
 

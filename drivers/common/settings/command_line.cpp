@@ -17,7 +17,7 @@ const CommandLineOption FrontEndSwitches[] = {
     {nullptr, nullptr, nullptr, 0},
 };
 
-// The device-name handlers (drivers/common/input_logic_devices.cpp) set the user's choice of
+// The device-name handlers (drivers/common/input/input_logic_devices.cpp) set the user's choice of
 // devices; this table is never given to the parser, so they are not reachable.
 const CommandLineOption InputDeviceSwitches[] = {
     {"-fcexp", nullptr, reinterpret_cast<void*>(&SetExpansionDeviceByName), CLO_FUNCTION},

@@ -70,7 +70,7 @@ char* MemWatchDir;
 char* BasicBotDir;
 int32_t EnableBackgroundInput;
 
-void SetDefaultBindings();  // drivers/common/input_logic_bindings.cpp
+void SetDefaultBindings();  // drivers/common/input/input_logic_bindings.cpp
 
 void ApplySettingDefaults() {
   NtscColor = NtscTintSetting = NtscHueSetting = 0;
@@ -99,7 +99,7 @@ void ApplySettingDefaults() {
   MaxConBSkip = FastForwardSkip = 32;
   RemoteTcpPort = 4046;
   NetLocalPlayers = 1;
-  // The built-in bindings (drivers/common/input_logic_bindings.cpp); the hotkeys start empty
+  // The built-in bindings (drivers/common/input/input_logic_bindings.cpp); the hotkeys start empty
   // and the program fills in the default hotkeys before it reads the configuration file.
   SetDefaultBindings();
   std::memset(ZELVD_CommandMapping, 0, sizeof(ZELVD_CommandMapping));

@@ -115,7 +115,7 @@ extern int32_t ReplayReadOnlyDefault;            // "moviereadonly"
 extern int32_t AutoHoldKey;              // "autoHoldKey" scan code
 extern int32_t AutoHoldClearKey;         // "autoHoldClearKey" scan code
 // "frame_display" and "input_display" are the core's MovieFrameDisplay and
-// MovieInputDisplay (core/movie.h).
+// MovieInputDisplay (core/movie/movie.h).
 extern char* MemWatchDir;                // "MemWatchDir"
 extern char* BasicBotDir;                // "BasicBotDir"
 extern int32_t EnableBackgroundInput;    // "EnableBackgroundInput"

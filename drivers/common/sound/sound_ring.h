@@ -10,7 +10,8 @@
 //
 // Settings read: "sound" (SoundEnabled), "soundoptions" (SoundOptions; bit 0x20 is the old
 // update code), "soundvolume" (SoundVolume). Also read: SampleShift and EmulationSpeed
-// (core/driver.h), RunFlags (drivers/common/pacing.h), IsPaused() (core/frame_control.h).
+// (core/machine/driver.h), RunFlags (drivers/common/pacing/pacing.h), IsPaused()
+// (core/machine/frame_control.h).
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Basic Bot, the input-search robot: its slots of expression text, the expression evaluator,
 // the random source, the per-frame step that feeds the external input queue, the best
-// attempt's replay and the ".bot" file. The window (drivers/windows/basic_bot_window.cpp) is a
+// attempt's replay and the ".bot" file. The window (drivers/windows/tool_windows/basic_bot_window.cpp) is a
 // thin shell over this.
 #pragma once
 

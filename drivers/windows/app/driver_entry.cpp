@@ -16,7 +16,7 @@ FILE* ZELVD_OpenFile(const char* path, const char* mode) { return OpenFileMaking
 void ZELVD_LogMessage(const char* text) { LogMessageText(text); }
 void ZELVD_ShowErrorBox(const char* text) { ShowErrorBoxText(text); }
 
-// Sound output and pacing (drivers/windows/sound.h, drivers/windows/pacing.h).
+// Sound output and pacing (drivers/windows/sound/sound.h, drivers/windows/app/pacing.h).
 int32_t EmulationSpeed = kNormalSpeed;
 int32_t SampleShift = 1;
 void ZELVD_SilenceSound() { SilenceSound(); }
@@ -24,16 +24,16 @@ void ZELVD_ToggleSoundMute() { ToggleSoundMute(); }
 void ZELVD_ChangeVolume(int command) { ChangeVolume(command); }
 void ZELVD_SetSpeed(int command) { SetSpeed(command); }
 
-// Video output (drivers/windows/video.h).
+// Video output (drivers/windows/video/video.h).
 void ZELVD_SetPaletteEntry(uint8_t index, uint8_t r, uint8_t g, uint8_t b) { SetColorPaletteEntry(index, r, g, b); }
 void ZELVD_GetPaletteEntry(uint8_t index, uint8_t* r, uint8_t* g, uint8_t* b) { GetColorPaletteEntry(index, r, g, b); }
 void ZELVD_BlitFrame(const uint8_t* frame) { BlitVideoFrame(frame); }
 
-// Input devices (drivers/windows/input.h).
+// Input devices (drivers/windows/input/input.h).
 void ZELVD_ApplyInputDevices(GameDescription* game) { ApplyInputDevices(game); }
 void ZELVD_BindInputBuffers() { BindInputBuffers(); }
 
-// Main window and main loop (drivers/windows/main_window.h, drivers/windows/main_loop.h).
+// Main window and main loop (drivers/windows/app/main_window.h, drivers/windows/app/main_loop.h).
 void ZELVD_ProcessWindowEvents() { ProcessWindowEvents(); }
 void ZELVD_ToggleHideMenu() { ToggleMenuBar(); }
 void ZELVD_PromptSaveState() { PromptSaveStateFile(); }
@@ -44,7 +44,7 @@ void ZELVD_FlipStatusIcon() {
   UpdateMenuChecks();
 }
 
-// The netplay client (drivers/windows/netplay.h).
+// The netplay client (drivers/windows/netplay/netplay.h).
 int ZELVD_SendNetData(const uint8_t* data, uint32_t length) { return SendNetData(data, length); }
 int ZELVD_ReceiveNetData(uint8_t* buffer, uint32_t length) { return ReceiveNetData(buffer, length); }
 void ZELVD_CloseNetplay() { CloseNetplayConnection(); }

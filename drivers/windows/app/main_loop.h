@@ -17,5 +17,5 @@ void RunMainLoop();
 // What ZELVD_ProcessWindowEvents does: the display-mode change, the message pump, the memory
 // viewer, and while the window is inactive (and not running in the background) the wait.
 void ProcessWindowEvents();
-// Hands the front end's functions to the frame update (drivers/common/frame_update.h).
+// Hands the front end's functions to the frame update (drivers/common/video/frame_update.h).
 void InstallFrameUpdateHooks();

@@ -6,7 +6,7 @@
 //   GetBlitDestRect, SetWindowStyleForMode and PlaceMainWindow serve the video output;
 //   GetMouseFramePosition serves the input driver (light gun, paddle);
 //   UpdateMenuChecks refreshes the check marks after a setting changed elsewhere;
-//   SilenceOnModalMessage (drivers/windows/frontend.h) goes first in every dialog procedure.
+//   SilenceOnModalMessage (drivers/windows/app/frontend.h) goes first in every dialog procedure.
 #pragma once
 
 #define WIN32_LEAN_AND_MEAN

@@ -1,5 +1,5 @@
 // The Windows clock for frame pacing: the performance counter, or the millisecond tick count
-// without one, and Sleep. The pacing rules are in drivers/common/pacing.h, brought along.
+// without one, and Sleep. The pacing rules are in drivers/common/pacing/pacing.h, brought along.
 #pragma once
 
 #include "drivers/common/pacing/pacing.h"

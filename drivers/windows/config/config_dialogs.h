@@ -2,7 +2,7 @@
 // windows without owner whose changes take effect at once (opening one again focuses it);
 // VIDEOCONFIG, TIMINGCONFIG, GUICONFIG and DIRCONFIG are modal, owned by the main window,
 // and apply their settings when closed (there is no Cancel). What is done with the values
-// lives in drivers/common/config_rules.h.
+// lives in drivers/common/settings/config_rules.h.
 #pragma once
 
 #include "drivers/windows/app/frontend.h"

@@ -1,7 +1,7 @@
 // The hotkey dialogs of the Windows program: "Hotkeys" (MAPINPUT), the list of every command
 // with its key combination, and "Enter New Input" (NEWINPUT), which captures one combination
 // from the DirectInput keyboard, paced by a thread that ticks every 20 ms. The values and
-// their texts are drivers/common/hotkeys.h.
+// their texts are drivers/common/input/hotkeys.h.
 #pragma once
 
 #define WIN32_LEAN_AND_MEAN

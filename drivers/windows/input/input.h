@@ -1,5 +1,5 @@
 // The Windows input driver: the DirectInput 7 object, the system keyboard and up to 32 game
-// controllers behind the bindings of drivers/common/input_logic.h.
+// controllers behind the bindings of drivers/common/input/input_logic.h.
 //
 // For the main window and main loop:
 //   start-up, after the configuration is read: CreateInputSystem() (0 = the program cannot

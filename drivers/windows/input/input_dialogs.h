@@ -1,6 +1,6 @@
 // The input configuration dialogs: the device choice (INPUTCONFIG), one button grid per
 // device kind, the capture of a binding (DWBDIALOG) and of a single key (DWBDIALOGSIMPLE).
-// Every change applies at once to the bindings and device choices of drivers/common/settings.h;
+// Every change applies at once to the bindings and device choices of drivers/common/settings/settings.h;
 // there is no cancel.
 #pragma once
 

@@ -1,7 +1,7 @@
 // DirectSound output: the device and the one ring buffer the sound card plays (the primary
 // buffer written directly, or a looping secondary buffer with soundoptions bit 0x02), and
 // the "Log Sound As..." command. The writing itself (free space, WriteSoundSamples, silence,
-// mute, volume) is in drivers/common/sound_ring.h, which this header brings along.
+// mute, volume) is in drivers/common/sound/sound_ring.h, which this header brings along.
 #pragma once
 
 #include "drivers/common/sound/sound_ring.h"

@@ -1,4 +1,4 @@
-// The Basic Bot window "BASICBOT": a modeless shell over the bot of drivers/common/basic_bot.h.
+// The Basic Bot window "BASICBOT": a modeless shell over the bot of drivers/common/tool_windows/basic_bot.h.
 // Its fields edit the slots; the per-frame step runs only while the window is open.
 #pragma once
 

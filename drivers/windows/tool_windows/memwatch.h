@@ -1,5 +1,5 @@
 // The memory watch "MEMWATCH": 24 rows of name, address and live value, saved to and loaded
-// from ".txt" watch lists (the texts themselves are in drivers/common/memwatch.h).
+// from ".txt" watch lists (the texts themselves are in drivers/common/tool_windows/memwatch.h).
 #pragma once
 
 #define WIN32_LEAN_AND_MEAN

@@ -64,5 +64,5 @@ void GoFullScreen();
 // Sprite limit, drawn-line ranges and the drawn-line count from the settings.
 void ApplyVideoOptions();
 
-// From the main window (drivers/windows/main_window.h): GetBlitDestRect, PlaceMainWindow and
+// From the main window (drivers/windows/app/main_window.h): GetBlitDestRect, PlaceMainWindow and
 // SetWindowStyleForMode; from the pacing code: RunFlags (no vertical-blank waits while set).
