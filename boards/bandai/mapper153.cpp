@@ -1,7 +1,7 @@
 // iNES 153 (Bandai with a 512 KB PRG): iNES 16's IRQ and mirroring; the CHR registers
 // become bank bytes whose bit 0 selects the 256 KB half of the PRG.
-#include "boards/board_inits.h"
 #include "boards/bandai/mapper16.h"
+#include "boards/board_inits.h"
 #include "core/cartridge/board_table.h"
 #include "core/cartridge/cartridge.h"
 #include "core/machine/cpu_memory.h"

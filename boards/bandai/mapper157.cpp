@@ -1,8 +1,8 @@
 // iNES 157 (Bandai Datach): iNES 16's registers and IRQ, with the barcode reader's output
 // read at $6000-$7FFF.
 #include "boards/bandai/barcode_reader.h"
-#include "boards/board_inits.h"
 #include "boards/bandai/mapper16.h"
+#include "boards/board_inits.h"
 #include "core/cartridge/board_table.h"
 #include "core/cartridge/cartridge.h"
 #include "core/machine/cpu_memory.h"

@@ -1,7 +1,7 @@
 // iNES 83 (Cony): a 16 KB or three 8 KB PRG banks, eight 1 KB CHR banks in 256 KB
 // halves, four scratch bytes at $5100-$5103 and a 16-bit down-counting cycle IRQ.
-#include "boards/board_inits.h"
 #include "boards/bandai/mapper16.h"
+#include "boards/board_inits.h"
 #include "core/cartridge/board_table.h"
 #include "core/cartridge/cartridge.h"
 #include "core/machine/cpu_memory.h"

@@ -2,10 +2,10 @@
 // sound time before each register change and at the frame end.
 #include "boards/konami/vrc6_sound.h"
 
+#include "core/apu/sound.h"
 #include "core/cartridge/board_table.h"
 #include "core/machine/cpu_memory.h"
 #include "core/machine/machine.h"
-#include "core/apu/sound.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include "boards/konami/fm_synth.h"
 #include "boards/konami/vrc7.h"
 #include "boards/konami/vrc_irq.h"
+#include "core/apu/sound.h"
 #include "core/cartridge/board_hooks.h"
 #include "core/cartridge/board_table.h"
 #include "core/cartridge/cartridge.h"
-#include "core/machine/cpu_memory.h"
 #include "core/loaders/ines.h"
+#include "core/machine/cpu_memory.h"
 #include "core/machine/machine.h"
-#include "core/apu/sound.h"
 #include "cpu/cpu.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // samples at the frame end (low quality) or per filtered block (high quality).
 #include "boards/konami/fm_synth.h"
 #include "boards/konami/vrc7.h"
-#include "core/machine/machine.h"
 #include "core/apu/sound.h"
+#include "core/machine/machine.h"
 
 uint8_t Vrc7FmIndex = 0;
 FmCore* Vrc7FmCore = nullptr;

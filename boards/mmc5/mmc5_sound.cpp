@@ -7,11 +7,11 @@
 
 #include "boards/mmc5/mmc5.h"
 #include "core/apu/apu.h"
+#include "core/apu/sound.h"
 #include "core/machine/cpu_memory.h"
 #include "core/machine/helpers.h"
 #include "core/machine/machine.h"
 #include "core/ppu/ppu.h"
-#include "core/apu/sound.h"
 
 uint16_t Mmc5SquarePeriod[2] = {};
 uint8_t Mmc5SquareControl[2] = {};

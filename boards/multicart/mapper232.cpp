@@ -3,8 +3,8 @@
 #include "core/cartridge/board_hooks.h"
 #include "core/cartridge/board_table.h"
 #include "core/cartridge/cartridge.h"
-#include "core/machine/cpu_memory.h"
 #include "core/loaders/ines.h"
+#include "core/machine/cpu_memory.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "boards/board_inits.h"
 #include "boards/namco/namco163.h"
+#include "core/apu/sound.h"
 #include "core/cartridge/board_hooks.h"
 #include "core/cartridge/board_table.h"
 #include "core/cartridge/cartridge.h"
@@ -12,7 +13,6 @@
 #include "core/machine/cpu_memory.h"
 #include "core/machine/machine.h"
 #include "core/ppu/ppu.h"
-#include "core/apu/sound.h"
 #include "core/states/state_var.h"
 #include "cpu/cpu.h"
 

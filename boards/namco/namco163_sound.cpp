@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "boards/namco/namco163.h"
+#include "core/apu/sound.h"
 #include "core/machine/cpu_memory.h"
 #include "core/machine/machine.h"
-#include "core/apu/sound.h"
 #include "cpu/cpu.h"
 
 int32_t Namco106Freq[8] = {};

@@ -3,9 +3,9 @@
 // noise and envelope registers are stored but not produced.
 #include "boards/sunsoft/fme07_sound.h"
 
+#include "core/apu/sound.h"
 #include "core/machine/cpu_memory.h"
 #include "core/machine/machine.h"
-#include "core/apu/sound.h"
 
 uint8_t Fme07SoundSelect = 0;
 

@@ -1,7 +1,7 @@
 // iNES 67 (Sunsoft-3): four 2 KB CHR banks, a 16 KB PRG bank and a 16-bit down-counting
 // cycle IRQ loaded high byte first through one register.
-#include "boards/board_inits.h"
 #include "boards/bandai/mapper16.h"
+#include "boards/board_inits.h"
 #include "core/cartridge/board_table.h"
 #include "core/cartridge/cartridge.h"
 #include "core/machine/cpu_memory.h"

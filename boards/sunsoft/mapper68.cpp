@@ -3,8 +3,8 @@
 #include "boards/board_inits.h"
 #include "core/cartridge/board_table.h"
 #include "core/cartridge/cartridge.h"
-#include "core/machine/cpu_memory.h"
 #include "core/loaders/ines.h"
+#include "core/machine/cpu_memory.h"
 
 namespace {
 

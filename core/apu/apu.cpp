@@ -4,11 +4,11 @@
 
 #include <cstring>
 
+#include "core/apu/sound.h"
 #include "core/machine/cpu_memory.h"
 #include "core/machine/machine.h"
 #include "core/movie/movie.h"
 #include "core/states/save_state.h"
-#include "core/apu/sound.h"
 #include "core/states/state_var.h"
 #include "cpu/cpu.h"
 

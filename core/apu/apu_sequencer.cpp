@@ -1,8 +1,8 @@
 // Audio unit timing: the per-instruction step, the frame sequencer and the units it clocks
 // (envelopes, sweeps, length and linear counters), the DMC's fetches and output unit.
 #include "core/apu/apu.h"
-#include "core/machine/machine.h"
 #include "core/apu/sound.h"
+#include "core/machine/machine.h"
 #include "cpu/cpu.h"
 
 // One sample byte over the CPU bus: four DMA reads of one cycle each (the last value read

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "core/apu/apu.h"
-#include "core/machine/machine.h"
 #include "core/apu/sound_filter.h"
 #include "core/apu/sound_render.h"
 #include "core/apu/wave_log.h"
+#include "core/machine/machine.h"
 #include "cpu/cpu.h"
 
 ExpansionSoundHooks ExpansionSound;

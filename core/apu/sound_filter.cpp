@@ -2,9 +2,9 @@
 // one-pole low-pass.
 #include "core/apu/sound_filter.h"
 
-#include "core/machine/machine.h"
 #include "core/apu/sound.h"
 #include "core/apu/sound_render.h"
+#include "core/machine/machine.h"
 
 uint32_t FilterPos;   // 16.16: next output sample, in HqWaveBuffer cycles
 uint32_t FilterStep;  // 16.16: CPU cycles per output sample

@@ -8,11 +8,11 @@
 #include "core/cartridge/board_hooks.h"
 #include "core/cartridge/cartridge.h"
 #include "core/cheats/cheats.h"
-#include "core/machine/cpu_memory.h"
 #include "core/loaders/ines.h"
+#include "core/loaders/vs_system.h"
+#include "core/machine/cpu_memory.h"
 #include "core/machine/machine.h"
 #include "core/states/state_var.h"
-#include "core/loaders/vs_system.h"
 
 // New-style boards by iNES number, searched in order.
 const InesBoardEntry InesBoardTable[] = {

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/cartridge/file_paths.h"
 #include "core/cheats/cheats.h"
 #include "core/machine/driver.h"
-#include "core/cartridge/file_paths.h"
 #include "core/machine/helpers.h"
 #include "core/states/save_state_files.h"
 

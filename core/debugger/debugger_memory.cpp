@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "core/cartridge/cartridge.h"
-#include "core/machine/cpu_memory.h"
 #include "core/debugger/debugger.h"
+#include "core/machine/cpu_memory.h"
 #include "core/machine/driver.h"
 
 namespace {

@@ -2,11 +2,11 @@
 // and the expansion port, the standard gamepad and the Famicom four-player adapter.
 #include "core/input/input.h"
 
+#include "core/loaders/vs_system.h"
 #include "core/machine/cpu_memory.h"
 #include "core/machine/machine.h"
 #include "core/ppu/ppu.h"
 #include "core/states/state_var.h"
-#include "core/loaders/vs_system.h"
 #include "cpu/cpu.h"
 
 int32_t PortDeviceType[2];

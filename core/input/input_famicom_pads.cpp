@@ -1,7 +1,7 @@
 // Small button controllers of the Famicom expansion port: the HyperShot pads, the Mahjong
 // controller, the Quiz King buzzers and the Top Rider bike. All report on 0x4017.
-#include "core/machine/cpu_memory.h"
 #include "core/input/input.h"
+#include "core/machine/cpu_memory.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "core/input/input.h"
+#include "core/loaders/vs_system.h"
 #include "core/machine/driver.h"
 #include "core/machine/frame_control.h"
-#include "core/input/input.h"
 #include "core/machine/machine.h"
 #include "core/movie/movie.h"
 #include "core/netplay/netplay.h"
 #include "core/states/save_state.h"
-#include "core/loaders/vs_system.h"
 
 int32_t BotInputEnabled;
 int32_t BotInputIndex;

@@ -1,7 +1,7 @@
 // The paddle controller, on a controller port or on the expansion port: an 8-bit position
 // shifted out MSB first and one button.
-#include "core/machine/cpu_memory.h"
 #include "core/input/input.h"
+#include "core/machine/cpu_memory.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The floor mats: the power pad on a controller port (sides A and B) and the Family Trainer
 // on the expansion port (sides A and B). Both have twelve buttons.
-#include "core/machine/cpu_memory.h"
 #include "core/input/input.h"
+#include "core/machine/cpu_memory.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // on the expansion port. A gun sees light when the beam has drawn a bright pixel near its aim
 // point shortly before the read; the picture is watched line by line through
 // InputScanlineDispatch.
-#include "core/machine/cpu_memory.h"
 #include "core/input/input.h"
+#include "core/machine/cpu_memory.h"
 #include "core/machine/machine.h"
 #include "core/ppu/palette.h"
 #include "core/ppu/ppu.h"

@@ -7,12 +7,12 @@
 #include <cstring>
 
 #include "core/cartridge/cartridge.h"
-#include "core/machine/driver.h"
 #include "core/cartridge/file_paths.h"
 #include "core/cartridge/game_stream.h"
+#include "core/loaders/md5.h"
+#include "core/machine/driver.h"
 #include "core/machine/helpers.h"
 #include "core/machine/machine.h"
-#include "core/loaders/md5.h"
 #include "core/states/save_state_files.h"
 #include "core/states/state_registry.h"
 #include "core/states/state_var.h"

@@ -4,11 +4,11 @@
 
 #include "core/cartridge/board_hooks.h"
 #include "core/cartridge/cartridge.h"
-#include "core/machine/cpu_memory.h"
 #include "core/loaders/fds.h"
+#include "core/machine/cpu_memory.h"
 #include "core/machine/machine.h"
-#include "core/states/save_state.h"
 #include "core/ppu/video.h"
+#include "core/states/save_state.h"
 #include "cpu/cpu.h"
 
 uint8_t* FdsSides[kFdsMaxSides];

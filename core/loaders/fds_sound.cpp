@@ -4,10 +4,10 @@
 // through the expansion-sound slots, per 1/16 output sample (low quality) or per CPU cycle.
 #include <cstring>
 
-#include "core/machine/cpu_memory.h"
-#include "core/loaders/fds.h"
-#include "core/machine/machine.h"
 #include "core/apu/sound.h"
+#include "core/loaders/fds.h"
+#include "core/machine/cpu_memory.h"
+#include "core/machine/machine.h"
 #include "core/states/state_var.h"
 #include "cpu/cpu.h"
 

@@ -7,15 +7,15 @@
 
 #include "core/cartridge/board_table.h"
 #include "core/cartridge/cartridge.h"
-#include "core/machine/cpu_memory.h"
 #include "core/cartridge/game_stream.h"
-#include "core/machine/helpers.h"
 #include "core/loaders/ines_databases.h"
-#include "core/machine/machine.h"
 #include "core/loaders/md5.h"
+#include "core/loaders/vs_system.h"
+#include "core/machine/cpu_memory.h"
+#include "core/machine/helpers.h"
+#include "core/machine/machine.h"
 #include "core/machine/shared_memory.h"
 #include "core/states/state_var.h"
-#include "core/loaders/vs_system.h"
 #include "cpu/cpu.h"
 
 InesHeader InesHeaderBytes = {};

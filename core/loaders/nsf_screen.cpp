@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/input/input.h"
-#include "core/machine/machine.h"
-#include "core/loaders/nsf.h"
 #include "core/apu/sound.h"
+#include "core/input/input.h"
+#include "core/loaders/nsf.h"
+#include "core/machine/machine.h"
 #include "core/ppu/video.h"
 
 namespace {

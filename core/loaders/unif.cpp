@@ -10,10 +10,10 @@
 #include "core/cartridge/board_table.h"
 #include "core/cartridge/cartridge.h"
 #include "core/cartridge/game_stream.h"
-#include "core/machine/helpers.h"
 #include "core/input/input.h"
-#include "core/machine/machine.h"
 #include "core/loaders/md5.h"
+#include "core/machine/helpers.h"
+#include "core/machine/machine.h"
 #include "core/states/state_var.h"
 
 int32_t UnifMirroring = 0;

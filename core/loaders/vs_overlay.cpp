@@ -2,8 +2,8 @@
 // can see what the operator settings are while changing them.
 #include <cstdint>
 
-#include "core/ppu/video.h"
 #include "core/loaders/vs_system.h"
+#include "core/ppu/video.h"
 
 static int32_t VsDipDisplayOn = 0;
 

@@ -2,9 +2,9 @@
 // switches, the coin slot, swapped controllers and the protection devices of three games.
 #include "core/loaders/vs_system.h"
 
+#include "core/input/input.h"
 #include "core/machine/commands.h"
 #include "core/machine/cpu_memory.h"
-#include "core/input/input.h"
 #include "core/machine/machine.h"
 #include "core/ppu/palette.h"
 #include "core/states/state_var.h"

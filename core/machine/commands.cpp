@@ -3,10 +3,10 @@
 #include "core/machine/commands.h"
 
 #include "core/loaders/fds.h"
+#include "core/loaders/vs_system.h"
 #include "core/machine/machine.h"
 #include "core/movie/movie.h"
 #include "core/netplay/netplay.h"
-#include "core/loaders/vs_system.h"
 
 void ExecuteSimpleCommand(int32_t command) {
   // The number may come from a movie file or the network: only the listed ones act.

@@ -5,8 +5,8 @@
 #include "core/machine/frame_control.h"
 #include "core/machine/machine.h"
 #include "core/movie/movie.h"
-#include "core/states/save_state.h"
 #include "core/ppu/video.h"
+#include "core/states/save_state.h"
 
 const char* const CommandCategoryNames[kCommandCategoryCount] = {
     "Misc.", "Speed", "State", "Movie", "Sound", "AVI", "FDS", "VS Sys",

@@ -6,14 +6,14 @@
 #include <cstring>
 
 #include "core/cartridge/cartridge.h"
+#include "core/input/input.h"
 #include "core/machine/driver.h"
 #include "core/machine/helpers.h"
-#include "core/input/input.h"
 #include "core/machine/machine.h"
 #include "core/movie/movie_internal.h"
+#include "core/ppu/video.h"
 #include "core/states/save_state.h"
 #include "core/states/save_state_files.h"
-#include "core/ppu/video.h"
 
 int32_t MovieMode = 0;
 FILE* MovieFiles[kMovieSlotCount];

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/machine/driver.h"
 #include "core/cartridge/file_paths.h"
+#include "core/machine/driver.h"
 #include "core/machine/helpers.h"
 #include "core/machine/machine.h"
 #include "core/movie/movie.h"

@@ -2,15 +2,15 @@
 // of the command table.
 #include <cstdio>
 
-#include "core/machine/driver.h"
 #include "core/cartridge/file_paths.h"
+#include "core/machine/driver.h"
 #include "core/machine/frame_control.h"
 #include "core/machine/helpers.h"
 #include "core/machine/machine.h"
 #include "core/movie/movie.h"
 #include "core/movie/movie_internal.h"
-#include "core/states/save_state.h"
 #include "core/ppu/video.h"
+#include "core/states/save_state.h"
 
 int32_t MovieFrameDisplay = 0;
 int32_t MovieInputDisplay = 0;

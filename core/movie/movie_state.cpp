@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/machine/helpers.h"
 #include "core/input/input.h"
+#include "core/machine/helpers.h"
 #include "core/machine/machine.h"
 #include "core/movie/movie.h"
 #include "core/movie/movie_internal.h"

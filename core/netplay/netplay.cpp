@@ -3,14 +3,14 @@
 
 #include <cstring>
 
+#include "core/cartridge/file_paths.h"
 #include "core/cheats/cheats.h"
 #include "core/machine/commands.h"
 #include "core/machine/driver.h"
-#include "core/cartridge/file_paths.h"
 #include "core/machine/helpers.h"
+#include "core/ppu/video.h"
 #include "core/states/save_state.h"
 #include "core/states/save_state_files.h"
-#include "core/ppu/video.h"
 
 int32_t NetplayActive = 0;
 int32_t NetplayLocalPlayers = 1;

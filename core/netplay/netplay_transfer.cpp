@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "core/machine/driver.h"
 #include "core/cartridge/file_paths.h"
+#include "core/machine/driver.h"
 #include "core/machine/helpers.h"
 #include "core/machine/machine.h"
 #include "core/netplay/netplay.h"

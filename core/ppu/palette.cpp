@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/machine/driver.h"
 #include "core/cartridge/file_paths.h"
+#include "core/machine/driver.h"
 #include "core/machine/helpers.h"
 #include "core/machine/machine.h"
 #include "core/ppu/video.h"

@@ -22,8 +22,8 @@
 #include <unistd.h>
 #endif
 
-#include "core/machine/driver.h"
 #include "core/cartridge/file_paths.h"
+#include "core/machine/driver.h"
 #include "core/machine/helpers.h"
 #include "core/machine/machine.h"
 #include "core/ppu/video.h"

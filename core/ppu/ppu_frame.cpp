@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "core/cartridge/board_hooks.h"
+#include "core/loaders/nsf.h"
 #include "core/machine/driver.h"
 #include "core/machine/machine.h"
-#include "core/loaders/nsf.h"
 #include "core/ppu/palette.h"
 #include "core/ppu/ppu.h"
 #include "core/ppu/video.h"

@@ -6,18 +6,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/input/input.h"
+#include "core/loaders/nsf.h"
+#include "core/loaders/vs_system.h"
 #include "core/machine/driver.h"
 #include "core/machine/frame_control.h"
 #include "core/machine/helpers.h"
-#include "core/input/input.h"
 #include "core/machine/machine.h"
+#include "core/machine/shared_memory.h"
 #include "core/movie/movie.h"
-#include "core/loaders/nsf.h"
 #include "core/ppu/palette.h"
 #include "core/ppu/png.h"
 #include "core/states/save_state.h"
-#include "core/machine/shared_memory.h"
-#include "core/loaders/vs_system.h"
 
 uint8_t* XBuf = nullptr;
 uint8_t* FrameBackBuffer = nullptr;

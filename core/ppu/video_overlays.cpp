@@ -3,8 +3,8 @@
 // to the last drawn line and skipped when it would start above the buffer.
 #include <cstring>
 
-#include "core/ppu/font.h"
 #include "core/machine/machine.h"
+#include "core/ppu/font.h"
 #include "core/ppu/video.h"
 
 static constexpr int32_t kPitch = 256;

@@ -10,16 +10,16 @@
 
 #include "core/apu/apu.h"
 #include "core/cartridge/board_hooks.h"
-#include "core/machine/driver.h"
 #include "core/cartridge/file_paths.h"
-#include "core/machine/helpers.h"
 #include "core/input/input.h"
+#include "core/machine/driver.h"
+#include "core/machine/helpers.h"
 #include "core/machine/machine.h"
 #include "core/movie/movie.h"
 #include "core/ppu/ppu.h"
+#include "core/ppu/video.h"
 #include "core/states/save_state_files.h"
 #include "core/states/state_registry.h"
-#include "core/ppu/video.h"
 #include "cpu/cpu.h"
 
 int32_t SelectedSlot = 1;

@@ -2,16 +2,16 @@
 // files and the slot indicator.
 #include <cstdio>
 
-#include "core/machine/driver.h"
 #include "core/cartridge/file_paths.h"
 #include "core/cheats/game_genie.h"
-#include "core/machine/helpers.h"
 #include "core/input/input.h"
+#include "core/machine/driver.h"
+#include "core/machine/helpers.h"
 #include "core/movie/movie.h"
 #include "core/netplay/netplay.h"
+#include "core/ppu/video.h"
 #include "core/states/save_state.h"
 #include "core/states/save_state_files.h"
-#include "core/ppu/video.h"
 
 void ScanStateSlots() {
   for (int32_t slot = 0; slot < kStateSlotCount; slot++) {

@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "core/apu/apu.h"
-#include "core/machine/machine.h"
 #include "core/apu/sound.h"
 #include "core/apu/sound_filter.h"
+#include "core/machine/machine.h"
 #include "support/rom_harness.h"
 #include "support/test_roms.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <system_error>
 
-#include "core/machine/driver.h"
 #include "core/cartridge/file_paths.h"
+#include "core/machine/driver.h"
 
 namespace fs = std::filesystem;
 

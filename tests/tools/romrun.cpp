@@ -15,8 +15,8 @@
 #include <string>
 
 #include "core/apu/apu.h"
-#include "core/machine/cpu_memory.h"
 #include "core/cartridge/file_paths.h"
+#include "core/machine/cpu_memory.h"
 #include "core/states/save_state.h"
 #include "png_writer.h"
 #include "support/driver_double.h"

@@ -2,8 +2,8 @@
 // the core's input devices, and the per-frame fill of every buffer but the gamepads'.
 #include <cstring>
 
-#include "core/machine/commands.h"
 #include "core/input/input.h"
+#include "core/machine/commands.h"
 #include "core/machine/machine.h"
 #include "drivers/common/input/hotkeys.h"
 #include "drivers/common/input/input_logic.h"

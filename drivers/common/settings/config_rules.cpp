@@ -11,10 +11,10 @@
 #include "core/machine/helpers.h"
 #include "core/machine/machine.h"
 #include "core/ppu/palette.h"
-#include "drivers/common/video/blit.h"
-#include "drivers/common/video/blit_modes.h"
 #include "drivers/common/settings/directories.h"
 #include "drivers/common/settings/settings.h"
+#include "drivers/common/video/blit.h"
+#include "drivers/common/video/blit_modes.h"
 #include "drivers/common/video/window_geometry.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/machine/driver.h"
 #include "core/cartridge/file_paths.h"
-#include "core/machine/helpers.h"
 #include "core/input/input.h"
+#include "core/machine/driver.h"
+#include "core/machine/helpers.h"
 #include "core/states/save_state_files.h"
 
 char BotSlots[kBotSlotCount][kBotSlotSize];

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/machine/driver.h"
 #include "core/cartridge/file_paths.h"
+#include "core/machine/driver.h"
 #include "core/machine/helpers.h"
 #include "core/states/save_state_files.h"
 

@@ -2,10 +2,10 @@
 // palette indices, hq2x and hq3x from the RGB565 buffer to XRGB.
 #include <cstdint>
 
-#include "drivers/common/video/blit.h"
 #include "drivers/common/magnifiers/hq2x.h"
 #include "drivers/common/magnifiers/hq3x.h"
 #include "drivers/common/magnifiers/scalebit.h"
+#include "drivers/common/video/blit.h"
 
 void MagnifyIndexed(int32_t factor, uint8_t* dst, uint32_t dstPitch, const uint8_t* src, uint32_t srcPitch,
                     uint32_t width, uint32_t height) {

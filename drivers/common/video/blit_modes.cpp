@@ -6,8 +6,8 @@
 
 #include "core/machine/driver.h"
 #include "core/machine/machine.h"
-#include "drivers/common/video/blit.h"
 #include "drivers/common/settings/settings.h"
+#include "drivers/common/video/blit.h"
 
 VideoModeEntry VideoModes[kVideoModeCount] = {
     {320, 240, 8, 0, 1, 1, {}, {}, 0},

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "core/machine/driver.h"
 #include "core/apu/sound.h"
+#include "core/machine/driver.h"
 #include "drivers/common/pacing/pacing.h"
 #include "drivers/common/settings/settings.h"
 #include "drivers/common/sound/sound_ring.h"

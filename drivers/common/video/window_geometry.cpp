@@ -1,8 +1,8 @@
 // The main window's size arithmetic (see window_geometry.h).
 #include "drivers/common/video/window_geometry.h"
 
-#include "drivers/common/video/blit.h"
 #include "drivers/common/settings/settings.h"
+#include "drivers/common/video/blit.h"
 
 static int32_t PictureWidth() { return (EmuOptions & EOPT_CLIP_SIDES) ? 240 : 256; }
 

@@ -2,20 +2,20 @@
 // 50 ms sleep per pass without one; the devices opened at start and released at exit.
 #include "drivers/windows/app/main_loop.h"
 
+#include "core/apu/wave_log.h"
+#include "core/input/input.h"
 #include "core/machine/driver.h"
 #include "core/machine/frame_control.h"
-#include "core/input/input.h"
 #include "core/machine/machine.h"
-#include "core/apu/wave_log.h"
-#include "drivers/common/video/frame_update.h"
 #include "drivers/common/settings/settings.h"
+#include "drivers/common/video/frame_update.h"
 #include "drivers/windows/app/frontend.h"
-#include "drivers/windows/input/input.h"
 #include "drivers/windows/app/main_window.h"
+#include "drivers/windows/app/pacing.h"
+#include "drivers/windows/input/input.h"
+#include "drivers/windows/sound/sound.h"
 #include "drivers/windows/tool_windows/memview.h"
 #include "drivers/windows/tool_windows/memwatch.h"
-#include "drivers/windows/app/pacing.h"
-#include "drivers/windows/sound/sound.h"
 #include "drivers/windows/video/video.h"
 
 int32_t PausedPasses;

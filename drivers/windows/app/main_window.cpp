@@ -7,20 +7,20 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/machine/driver.h"
 #include "core/input/input.h"
+#include "core/machine/driver.h"
 #include "core/machine/machine.h"
 #include "core/movie/movie.h"
 #include "core/ppu/video.h"
-#include "drivers/common/video/blit_modes.h"
-#include "drivers/common/video/frame_update.h"
 #include "drivers/common/input/input_logic.h"
 #include "drivers/common/settings/settings.h"
+#include "drivers/common/video/blit_modes.h"
+#include "drivers/common/video/frame_update.h"
 #include "drivers/common/video/window_geometry.h"
-#include "drivers/windows/tool_windows/debugger_window.h"
 #include "drivers/windows/app/frontend.h"
 #include "drivers/windows/app/main_loop.h"
 #include "drivers/windows/resources/resource.h"
+#include "drivers/windows/tool_windows/debugger_window.h"
 #include "drivers/windows/video/video.h"
 
 HMENU MainMenu;

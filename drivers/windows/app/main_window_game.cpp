@@ -1,8 +1,8 @@
 // Opening a game: the core loads it, and the settings, menus and window follow it.
 #include "core/machine/driver.h"
 #include "core/machine/machine.h"
-#include "drivers/common/video/blit_modes.h"
 #include "drivers/common/settings/settings.h"
+#include "drivers/common/video/blit_modes.h"
 #include "drivers/windows/app/frontend.h"
 #include "drivers/windows/app/main_window.h"
 #include "drivers/windows/app/pacing.h"

@@ -9,21 +9,21 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/apu/sound.h"
 #include "core/machine/driver.h"
 #include "core/machine/machine.h"
 #include "core/ppu/palette.h"
 #include "core/ppu/ppu.h"
-#include "core/apu/sound.h"
-#include "drivers/common/video/blit_modes.h"
-#include "drivers/common/settings/command_line.h"
-#include "drivers/common/settings/directories.h"
 #include "drivers/common/input/hotkeys.h"
 #include "drivers/common/pacing/message_log.h"
+#include "drivers/common/settings/command_line.h"
+#include "drivers/common/settings/directories.h"
 #include "drivers/common/settings/settings.h"
-#include "drivers/windows/input/input.h"
+#include "drivers/common/video/blit_modes.h"
 #include "drivers/windows/app/main_loop.h"
 #include "drivers/windows/app/main_window.h"
 #include "drivers/windows/app/pacing.h"
+#include "drivers/windows/input/input.h"
 
 namespace {
 

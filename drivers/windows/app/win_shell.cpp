@@ -7,8 +7,8 @@
 #include "core/machine/driver.h"
 #include "core/machine/machine.h"
 #include "core/movie/movie.h"
-#include "drivers/common/settings/directories.h"
 #include "drivers/common/pacing/message_log.h"
+#include "drivers/common/settings/directories.h"
 #include "drivers/common/settings/settings.h"
 #include "drivers/windows/app/frontend.h"
 

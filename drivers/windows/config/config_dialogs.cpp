@@ -13,10 +13,10 @@
 
 #include "core/machine/driver.h"
 #include "core/ppu/palette.h"
-#include "drivers/common/video/blit_modes.h"
 #include "drivers/common/settings/config_rules.h"
 #include "drivers/common/settings/directories.h"
 #include "drivers/common/settings/settings.h"
+#include "drivers/common/video/blit_modes.h"
 #include "drivers/windows/resources/resource.h"
 #include "drivers/windows/video/video.h"
 

@@ -6,9 +6,9 @@
 #include <commctrl.h>
 // clang-format on
 
+#include "core/apu/sound.h"
 #include "core/machine/driver.h"
 #include "core/machine/machine.h"
-#include "core/apu/sound.h"
 #include "drivers/common/settings/config_rules.h"
 #include "drivers/common/settings/settings.h"
 #include "drivers/windows/resources/resource.h"

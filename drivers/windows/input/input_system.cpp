@@ -1,8 +1,8 @@
 // The DirectInput object, start-up and shutdown of the input devices, and the frame's poll.
 #include "core/machine/driver.h"
 #include "drivers/windows/app/frontend.h"
-#include "drivers/windows/input/input.h"
 #include "drivers/windows/app/main_window.h"
+#include "drivers/windows/input/input.h"
 
 IDirectInput7A* DirectInputObject;
 

@@ -9,16 +9,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/machine/driver.h"
 #include "core/cartridge/file_paths.h"
+#include "core/loaders/md5.h"
+#include "core/machine/driver.h"
 #include "core/machine/helpers.h"
 #include "core/machine/machine.h"
-#include "core/loaders/md5.h"
 #include "core/movie/movie.h"
 #include "core/states/save_state.h"
-#include "drivers/common/video/blit_modes.h"
 #include "drivers/common/pacing/pacing.h"
 #include "drivers/common/settings/settings.h"
+#include "drivers/common/video/blit_modes.h"
 #include "drivers/windows/app/frontend.h"
 #include "drivers/windows/app/main_window.h"
 

@@ -4,8 +4,8 @@
 #include "core/movie/movie.h"
 #include "drivers/windows/app/frontend.h"
 #include "drivers/windows/movie/movie_dialogs.h"
-#include "drivers/windows/tool_windows/ppu_viewer.h"
 #include "drivers/windows/resources/resource.h"
+#include "drivers/windows/tool_windows/ppu_viewer.h"
 
 void ZELVD_PromptReplayMovie() {
   ZELVD_SilenceSound();

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/loaders/md5.h"
 #include "core/machine/helpers.h"
 #include "core/machine/machine.h"
-#include "core/loaders/md5.h"
 #include "core/netplay/netplay.h"
 #include "drivers/common/pacing/pacing.h"
 #include "drivers/common/settings/settings.h"

@@ -8,8 +8,8 @@
 #include <dsound.h>
 // clang-format on
 
-#include "core/machine/driver.h"
 #include "core/apu/sound.h"
+#include "core/machine/driver.h"
 #include "drivers/common/settings/settings.h"
 #include "drivers/windows/app/frontend.h"
 

@@ -11,11 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/machine/driver.h"
 #include "core/input/input.h"
+#include "core/machine/driver.h"
 #include "core/machine/machine.h"
-#include "drivers/common/tool_windows/basic_bot.h"
 #include "drivers/common/settings/settings.h"
+#include "drivers/common/tool_windows/basic_bot.h"
 #include "drivers/windows/resources/resource.h"
 
 HWND BasicBotWindow;

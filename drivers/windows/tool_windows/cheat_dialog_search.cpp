@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "core/cheats/cheats.h"
-#include "drivers/windows/tool_windows/cheat_dialog.h"
 #include "drivers/windows/resources/resource.h"
+#include "drivers/windows/tool_windows/cheat_dialog.h"
 
 int32_t CheatSearchMode;
 uint8_t CheatSearchV1;

@@ -6,15 +6,15 @@
 
 #include <cstdio>
 
-#include "core/machine/commands.h"
 #include "core/debugger/debugger.h"
 #include "core/debugger/disassembler.h"
+#include "core/machine/commands.h"
 #include "core/machine/driver.h"
 #include "cpu/cpu.h"
 #include "drivers/common/tool_windows/debugger_view.h"
 #include "drivers/windows/app/frontend.h"
-#include "drivers/windows/tool_windows/memview.h"
 #include "drivers/windows/resources/resource.h"
+#include "drivers/windows/tool_windows/memview.h"
 
 HWND DebuggerWindow;
 int32_t DebugStepCount = -1;

@@ -10,8 +10,8 @@
 
 #include "core/debugger/debugger.h"
 #include "drivers/common/tool_windows/debugger_view.h"
-#include "drivers/windows/tool_windows/debugger_window.h"
 #include "drivers/windows/resources/resource.h"
+#include "drivers/windows/tool_windows/debugger_window.h"
 
 HWND MemViewWindow;
 int32_t MemViewRow;

@@ -13,8 +13,8 @@
 
 #include "core/machine/cpu_memory.h"
 #include "core/machine/driver.h"
-#include "drivers/common/tool_windows/memwatch.h"
 #include "drivers/common/settings/settings.h"
+#include "drivers/common/tool_windows/memwatch.h"
 #include "drivers/windows/resources/resource.h"
 
 HWND MemWatchWindow;

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/machine/driver.h"
 #include "core/cartridge/file_paths.h"
+#include "core/machine/driver.h"
 #include "core/movie/movie.h"
 
 void PromptRecordAvi() {

@@ -3,9 +3,9 @@
 // surface drops the frame and is restored; the next blit clears it.
 #include <cstring>
 
+#include "drivers/common/settings/settings.h"
 #include "drivers/common/video/blit.h"
 #include "drivers/common/video/blit_modes.h"
-#include "drivers/common/settings/settings.h"
 #include "drivers/windows/app/frontend.h"
 #include "drivers/windows/video/video.h"
 

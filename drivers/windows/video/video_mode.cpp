@@ -5,10 +5,10 @@
 
 #include "core/machine/driver.h"
 #include "core/machine/machine.h"
-#include "drivers/common/video/blit.h"
-#include "drivers/common/video/blit_modes.h"
 #include "drivers/common/input/input_logic.h"
 #include "drivers/common/settings/settings.h"
+#include "drivers/common/video/blit.h"
+#include "drivers/common/video/blit_modes.h"
 #include "drivers/windows/app/frontend.h"
 #include "drivers/windows/video/video.h"
 

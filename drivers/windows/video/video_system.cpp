@@ -5,11 +5,11 @@
 
 #include "core/machine/driver.h"
 #include "core/machine/machine.h"
-#include "core/ppu/ppu.h"
 #include "core/machine/shared_memory.h"
+#include "core/ppu/ppu.h"
+#include "drivers/common/settings/settings.h"
 #include "drivers/common/video/blit.h"
 #include "drivers/common/video/blit_modes.h"
-#include "drivers/common/settings/settings.h"
 #include "drivers/windows/app/frontend.h"
 #include "drivers/windows/video/video.h"
 

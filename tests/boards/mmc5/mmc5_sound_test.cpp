@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/machine/machine.h"
 #include "core/apu/sound.h"
+#include "core/machine/machine.h"
 #include "cpu/cpu.h"
 #include "mmc5_support.h"
 #include "support/rom_harness.h"

@@ -9,12 +9,12 @@
 
 #include "boards/mmc5/mmc5.h"
 #include "boards/mmc5/mmc5_sound.h"
+#include "core/apu/sound.h"
 #include "core/cartridge/board_hooks.h"
 #include "core/cartridge/cartridge.h"
 #include "core/machine/machine.h"
 #include "core/ppu/ppu.h"
 #include "core/states/save_state.h"
-#include "core/apu/sound.h"
 #include "core/states/state_registry.h"
 #include "cpu/cpu.h"
 #include "mmc5_support.h"

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "boards/mmc/mmc_support.h"
 #include "core/cartridge/board_table.h"
 #include "core/machine/cpu_memory.h"
-#include "boards/mmc/mmc_support.h"
 #include "support/rom_harness.h"
 
 namespace mmc5_test {

@@ -4,12 +4,12 @@
 // and under a debugger peek.
 #include <gtest/gtest.h>
 
+#include "boards/mmc/mmc_support.h"
 #include "boards/namco/namco163.h"
 #include "core/cartridge/cartridge.h"
 #include "core/machine/machine.h"
 #include "core/ppu/ppu.h"
 #include "cpu/cpu.h"
-#include "boards/mmc/mmc_support.h"
 
 namespace {
 

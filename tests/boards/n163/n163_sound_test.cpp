@@ -9,13 +9,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "boards/mmc/mmc_support.h"
 #include "boards/namco/namco163.h"
+#include "core/apu/sound.h"
 #include "core/machine/machine.h"
 #include "core/states/save_state.h"
-#include "core/apu/sound.h"
 #include "core/states/state_registry.h"
 #include "cpu/cpu.h"
-#include "boards/mmc/mmc_support.h"
 
 namespace {
 

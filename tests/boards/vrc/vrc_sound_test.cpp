@@ -8,11 +8,11 @@
 #include <cstring>
 #include <vector>
 
-#include "boards/sunsoft/fme07_sound.h"
 #include "boards/konami/vrc6_sound.h"
+#include "boards/sunsoft/fme07_sound.h"
+#include "core/apu/sound.h"
 #include "core/cartridge/board_table.h"
 #include "core/machine/machine.h"
-#include "core/apu/sound.h"
 #include "support/rom_harness.h"
 #include "vrc_support.h"
 

@@ -8,11 +8,11 @@
 #include <cstring>
 
 #include "boards/sunsoft/fme07_sound.h"
+#include "core/apu/sound.h"
 #include "core/cartridge/board_hooks.h"
 #include "core/cartridge/board_table.h"
 #include "core/machine/machine.h"
 #include "core/states/save_state.h"
-#include "core/apu/sound.h"
 #include "core/states/state_registry.h"
 #include "vrc_support.h"
 

@@ -13,13 +13,13 @@
 
 #include "boards/konami/fm_synth.h"
 #include "boards/konami/vrc7.h"
+#include "boards/vrc/vrc_support.h"
+#include "core/apu/sound.h"
 #include "core/cartridge/board_hooks.h"
 #include "core/cartridge/board_table.h"
 #include "core/machine/cpu_memory.h"
 #include "core/machine/machine.h"
-#include "core/apu/sound.h"
 #include "support/rom_harness.h"
-#include "boards/vrc/vrc_support.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "core/apu/apu.h"
-#include "core/machine/cpu_memory.h"
-#include "core/machine/machine.h"
 #include "core/apu/sound.h"
 #include "core/apu/sound_filter.h"
+#include "core/machine/cpu_memory.h"
+#include "core/machine/machine.h"
 #include "cpu/cpu.h"
 #include "support/driver_double.h"
 

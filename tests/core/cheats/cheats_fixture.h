@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/cheats/cheats.h"
-#include "core/machine/cpu_memory.h"
 #include "core/cartridge/file_paths.h"
+#include "core/cheats/cheats.h"
 #include "core/cheats/game_genie.h"
+#include "core/machine/cpu_memory.h"
 #include "core/machine/machine.h"
 #include "support/driver_double.h"
 #include "support/rom_harness.h"

@@ -1,7 +1,7 @@
 // The Game Genie cartridge: its ROM image, its registers and codes, and the handover from its
 // screen to the game with the game's handlers and CHR banks kept in the shadow tables.
-#include "core/cheats/cheats_fixture.h"
 #include "core/cartridge/cartridge.h"
+#include "core/cheats/cheats_fixture.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "core/machine/commands.h"
 #include "core/cartridge/file_paths.h"
+#include "core/loaders/vs_system.h"
+#include "core/machine/commands.h"
 #include "core/machine/machine.h"
 #include "core/netplay/netplay.h"
 #include "core/states/save_state.h"
-#include "core/loaders/vs_system.h"
 #include "support/driver_double.h"
 #include "support/rom_harness.h"
 #include "support/test_roms.h"

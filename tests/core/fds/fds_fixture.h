@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "core/loaders/fds.h"
 #include "core/cartridge/file_paths.h"
-#include "core/machine/machine.h"
+#include "core/loaders/fds.h"
 #include "core/loaders/md5.h"
+#include "core/machine/machine.h"
 #include "support/driver_double.h"
 #include "support/rom_harness.h"
 #include "support/test_roms.h"

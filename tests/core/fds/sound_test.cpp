@@ -8,8 +8,8 @@
 
 #include <cstring>
 
-#include "core/machine/cpu_memory.h"
 #include "core/loaders/fds.h"
+#include "core/machine/cpu_memory.h"
 #include "core/machine/machine.h"
 #include "cpu/cpu.h"
 #include "support/rom_harness.h"

@@ -9,8 +9,8 @@
 
 #include "core/cartridge/board_hooks.h"
 #include "core/cartridge/cartridge.h"
-#include "core/machine/cpu_memory.h"
 #include "core/loaders/ines.h"
+#include "core/machine/cpu_memory.h"
 #include "core/machine/machine.h"
 #include "core/ppu/ppu.h"
 #include "core/states/state_registry.h"

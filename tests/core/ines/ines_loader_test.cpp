@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/cartridge/board_table.h"
-#include "core/machine/cpu_memory.h"
 #include "core/loaders/ines.h"
+#include "core/machine/cpu_memory.h"
 #include "core/machine/machine.h"
 #include "support/rom_harness.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/machine/cpu_memory.h"
 #include "core/loaders/ines.h"
+#include "core/machine/cpu_memory.h"
 #include "core/machine/machine.h"
 #include "support/nestest_log.h"
 #include "support/rom_harness.h"

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/machine/cpu_memory.h"
 #include "core/input/input.h"
+#include "core/machine/cpu_memory.h"
 #include "core/ppu/ppu.h"
 #include "cpu/cpu.h"
 

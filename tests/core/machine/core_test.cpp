@@ -4,9 +4,9 @@
 
 #include "core/machine/cpu_memory.h"
 #include "core/machine/shared_memory.h"
+#include "core/ppu/video.h"
 #include "core/states/state_registry.h"
 #include "core/states/state_var.h"
-#include "core/ppu/video.h"
 #include "cpu/cpu.h"
 #include "machine_fixture.h"
 

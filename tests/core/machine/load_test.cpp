@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/cartridge/game_stream.h"
 #include "core/apu/sound.h"
+#include "core/cartridge/game_stream.h"
 #include "core/states/state_registry.h"
 #include "cpu/cpu.h"
 #include "machine_fixture.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/cartridge/board_hooks.h"
-#include "core/machine/frame_control.h"
 #include "core/input/input.h"
+#include "core/machine/frame_control.h"
 #include "core/machine/machine.h"
 #include "support/driver_double.h"
 

@@ -5,9 +5,9 @@
 
 #include "core/apu/apu.h"
 #include "core/cheats/cheats.h"
-#include "core/machine/cpu_memory.h"
 #include "core/cheats/game_genie.h"
 #include "core/input/input.h"
+#include "core/machine/cpu_memory.h"
 #include "core/ppu/ppu.h"
 #include "core/ppu/video.h"
 #include "cpu/cpu.h"

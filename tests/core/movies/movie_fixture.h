@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "core/input/input.h"
 #include "core/machine/frame_control.h"
 #include "core/machine/helpers.h"
-#include "core/input/input.h"
 #include "core/machine/machine.h"
 #include "core/movie/movie.h"
-#include "core/states/save_state.h"
 #include "core/ppu/video.h"
+#include "core/states/save_state.h"
 #include "cpu/cpu.h"
 #include "support/driver_double.h"
 #include "support/rom_harness.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/machine/commands.h"
 #include "core/input/input.h"
+#include "core/machine/commands.h"
 #include "core/states/save_state.h"
 #include "netplay_fixture.h"
 

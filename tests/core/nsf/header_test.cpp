@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/cartridge/cartridge.h"
-#include "core/machine/machine.h"
 #include "core/loaders/nsf.h"
+#include "core/machine/machine.h"
 #include "nsf_fixture.h"
 #include "support/rom_harness.h"
 

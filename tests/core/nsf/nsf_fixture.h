@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/machine/machine.h"
 #include "core/loaders/nsf.h"
+#include "core/machine/machine.h"
 #include "support/rom_harness.h"
 #include "support/test_roms.h"
 

@@ -5,16 +5,16 @@
 
 #include <string>
 
-#include "boards/sunsoft/fme07_sound.h"
-#include "boards/mmc5/mmc5_sound.h"
 #include "boards/konami/vrc6_sound.h"
+#include "boards/mmc5/mmc5_sound.h"
+#include "boards/sunsoft/fme07_sound.h"
+#include "core/apu/sound.h"
 #include "core/cartridge/board_hooks.h"
+#include "core/loaders/nsf.h"
 #include "core/machine/cpu_memory.h"
 #include "core/machine/machine.h"
-#include "core/loaders/nsf.h"
 #include "core/ppu/ppu.h"
 #include "core/states/save_state.h"
-#include "core/apu/sound.h"
 #include "cpu/cpu.h"
 #include "nsf_fixture.h"
 #include "support/driver_double.h"

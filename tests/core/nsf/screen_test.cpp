@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "core/input/input.h"
-#include "core/machine/machine.h"
-#include "core/loaders/nsf.h"
 #include "core/apu/sound.h"
+#include "core/input/input.h"
+#include "core/loaders/nsf.h"
+#include "core/machine/machine.h"
 #include "support/rom_harness.h"
 #include "support/test_roms.h"
 

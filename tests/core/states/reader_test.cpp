@@ -1,8 +1,8 @@
 // The section reader: what it tolerates, what it refuses, and the load modes.
 #include "core/cartridge/board_hooks.h"
 #include "core/cartridge/file_paths.h"
-#include "core/states/state_registry.h"
 #include "core/ppu/video.h"
+#include "core/states/state_registry.h"
 #include "cpu/cpu.h"
 #include "state_fixture.h"
 

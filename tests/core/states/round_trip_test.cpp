@@ -1,7 +1,7 @@
 // A state of a busy machine (processor, picture unit, input ports, sound) brings the run
 // back exactly.
-#include "core/machine/cpu_memory.h"
 #include "core/input/input.h"
+#include "core/machine/cpu_memory.h"
 #include "cpu/cpu.h"
 #include "state_fixture.h"
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/input/input.h"
 #include "core/machine/frame_control.h"
 #include "core/machine/helpers.h"
-#include "core/input/input.h"
 #include "core/machine/machine.h"
 #include "core/states/save_state.h"
 #include "support/driver_double.h"

@@ -15,8 +15,8 @@
 
 #include "core/cartridge/board_table.h"
 #include "core/cartridge/cartridge.h"
-#include "core/machine/machine.h"
 #include "core/loaders/md5.h"
+#include "core/machine/machine.h"
 #include "core/states/state_registry.h"
 #include "support/rom_harness.h"
 #include "support/test_roms.h"

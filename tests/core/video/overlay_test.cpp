@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ppu/font.h"
 #include "core/machine/machine.h"
+#include "core/ppu/font.h"
 #include "core/ppu/palette.h"
 #include "core/ppu/png.h"
 #include "core/ppu/video.h"

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <vector>
 
-#include "core/machine/driver.h"
 #include "core/cartridge/file_paths.h"
+#include "core/machine/driver.h"
 #include "core/machine/frame_control.h"
 #include "core/ppu/palette.h"
 #include "core/ppu/png.h"

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "core/cartridge/board_table.h"
-#include "core/machine/cpu_memory.h"
-#include "core/loaders/ines.h"
 #include "core/input/input.h"
+#include "core/loaders/ines.h"
+#include "core/loaders/vs_system.h"
+#include "core/machine/cpu_memory.h"
 #include "core/machine/machine.h"
 #include "core/ppu/palette.h"
 #include "core/ppu/ppu.h"
 #include "core/states/state_registry.h"
-#include "core/loaders/vs_system.h"
 #include "support/rom_harness.h"
 #include "support/test_roms.h"
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/machine/cpu_memory.h"
 #include "core/input/input.h"
+#include "core/machine/cpu_memory.h"
 #include "support/driver_double.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/machine/machine.h"
-#include "drivers/common/video/blit.h"
 #include "drivers/common/settings/settings.h"
+#include "drivers/common/video/blit.h"
 #include "support/driver_double.h"
 
 namespace {

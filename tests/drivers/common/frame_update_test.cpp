@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/machine/driver.h"
 #include "core/apu/sound.h"
+#include "core/machine/driver.h"
 #include "drivers/common/pacing/pacing.h"
 #include "drivers/common/settings/settings.h"
 #include "drivers/common/sound/sound_ring.h"

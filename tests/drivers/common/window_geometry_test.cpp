@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "drivers/common/video/blit.h"
 #include "drivers/common/settings/settings.h"
+#include "drivers/common/video/blit.h"
 
 namespace {
 

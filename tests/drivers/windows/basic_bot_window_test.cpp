@@ -9,10 +9,10 @@
 
 #include "core/input/input.h"
 #include "drivers/common/tool_windows/basic_bot.h"
-#include "drivers/windows/tool_windows/basic_bot.h"
 #include "drivers/windows/app/frontend.h"
 #include "drivers/windows/app/main_window.h"
 #include "drivers/windows/resources/resource.h"
+#include "drivers/windows/tool_windows/basic_bot.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/machine/cpu_memory.h"
 #include "core/debugger/debugger.h"
+#include "core/machine/cpu_memory.h"
 #include "core/machine/machine.h"
 #include "cpu/cpu.h"
 #include "drivers/windows/app/frontend.h"
 #include "drivers/windows/app/main_window.h"
-#include "drivers/windows/tool_windows/memview.h"
 #include "drivers/windows/resources/resource.h"
+#include "drivers/windows/tool_windows/memview.h"
 #include "support/driver_double.h"
 #include "support/rom_harness.h"
 #include "support/test_roms.h"

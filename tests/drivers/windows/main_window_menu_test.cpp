@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/machine/frame_control.h"
 #include "core/input/input.h"
+#include "core/machine/frame_control.h"
 #include "core/ppu/video.h"
 #include "drivers/common/input/input_logic.h"
 #include "drivers/windows/resources/resource.h"

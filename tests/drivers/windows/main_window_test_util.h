@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "core/machine/machine.h"
-#include "drivers/common/video/blit_modes.h"
 #include "drivers/common/settings/settings.h"
+#include "drivers/common/video/blit_modes.h"
 #include "drivers/windows/app/frontend.h"
 #include "drivers/windows/app/main_window.h"
 #include "drivers/windows/resources/resource.h"

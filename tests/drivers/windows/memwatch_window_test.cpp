@@ -10,8 +10,8 @@
 #include "core/machine/machine.h"
 #include "drivers/windows/app/frontend.h"
 #include "drivers/windows/app/main_window.h"
-#include "drivers/windows/tool_windows/memwatch.h"
 #include "drivers/windows/resources/resource.h"
+#include "drivers/windows/tool_windows/memwatch.h"
 #include "support/rom_harness.h"
 #include "support/test_roms.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "core/cartridge/file_paths.h"
-#include "core/machine/machine.h"
 #include "core/loaders/md5.h"
+#include "core/machine/machine.h"
 #include "core/movie/movie.h"
 #include "drivers/common/settings/settings.h"
 #include "drivers/windows/app/frontend.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/machine/machine.h"
 #include "core/loaders/md5.h"
+#include "core/machine/machine.h"
 #include "core/netplay/netplay.h"
 #include "drivers/common/pacing/pacing.h"
 #include "drivers/common/settings/settings.h"

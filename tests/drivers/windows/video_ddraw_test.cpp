@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/machine/machine.h"
+#include "drivers/common/settings/settings.h"
 #include "drivers/common/video/blit.h"
 #include "drivers/common/video/blit_modes.h"
-#include "drivers/common/settings/settings.h"
 #include "drivers/windows/app/frontend.h"
 #include "drivers/windows/video/video.h"
 #include "support/driver_double.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/machine/driver.h"
-#include "drivers/common/settings/directories.h"
 #include "drivers/common/pacing/message_log.h"
+#include "drivers/common/settings/directories.h"
 #include "drivers/common/settings/settings.h"
 #include "drivers/windows/app/frontend.h"
 #include "drivers/windows/resources/resource.h"
