@@ -54,7 +54,7 @@ uint8_t* ChrPagePointer(int32_t bank, int kb, int page, int firstPage) {
     uint32_t piece = (uint32_t(bank) * uint32_t(kb) + uint32_t(page - firstPage)) & uint32_t(ChrMask1k[0]);
     offset = piece * kChrPageSize;
   }
-  return ChrChipData[0] + offset - uint32_t(page) * kChrPageSize;
+  return PageEntry(ChrChipData[0] + offset, uint32_t(page) * kChrPageSize);
 }
 
 void MapChrWindow(uint8_t** pages, int firstPage, int kb, uint8_t bank) {

@@ -399,7 +399,7 @@ void SetInesChrRamBank1k(uint32_t address, int32_t bank) {
   uint32_t ramBank = uint32_t(bank) & 7;
   // Old-style boards point pages into the CHR RAM straight in the game's own page table,
   // without catching the picture unit up.
-  ChrPages[page] = GameMemBlock + kChrRamOffset + ramBank * 1024 - page * 1024;
+  ChrPages[page] = PageEntry(GameMemBlock + kChrRamOffset + ramBank * 1024, page * 1024);
   ChrPageIsRam |= uint8_t(1u << page);
   InesChrBanks[page] = uint16_t(ramBank);
 }

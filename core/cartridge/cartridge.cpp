@@ -49,11 +49,11 @@ void (*CatchUpBeforeMapping)() = CatchUpPpu;
 // ---- Registry ------------------------------------------------------------------------------
 
 void UnmapAllPages() {
-  for (uint32_t i = 0; i < kCpuPageCount; i++) CpuPages[i] = DummyPage - i * kCpuPageSize;
+  for (uint32_t i = 0; i < kCpuPageCount; i++) CpuPages[i] = PageEntry(DummyPage, i * kCpuPageSize);
   for (uint32_t i = 0; i < kChrPageCount; i++) {
-    ActiveChrPages[i] = DummyPage - i * kChrPageSize;
-    Mmc5SpritePages[i] = DummyPage - i * kChrPageSize;
-    Mmc5BackgroundPages[i] = DummyPage - i * kChrPageSize;
+    ActiveChrPages[i] = PageEntry(DummyPage, i * kChrPageSize);
+    Mmc5SpritePages[i] = PageEntry(DummyPage, i * kChrPageSize);
+    Mmc5BackgroundPages[i] = PageEntry(DummyPage, i * kChrPageSize);
   }
   for (int i = 0; i < kChipSlots; i++) {
     PrgChipData[i] = ChrChipData[i] = nullptr;
@@ -115,7 +115,7 @@ uint8_t ReadCpuPageOrBus(uint32_t address) { return ReadCpuPage(address); }
 static void SetCpuWindow(uint32_t first, uint32_t count, uint8_t* data, uint8_t isRam) {
   uint32_t base = first * kCpuPageSize;
   for (uint32_t k = 0; k < count && first + k < kCpuPageCount; k++) {
-    CpuPages[first + k] = data ? data - base : nullptr;
+    CpuPages[first + k] = data ? PageEntry(data, base) : nullptr;
     CpuPageIsRam[first + k] = data ? isRam : 0;
   }
 }
@@ -158,7 +158,7 @@ void SetPrgBank32k(uint32_t a, int32_t bank) { SetPrgBank32kFromChip(0, a, bank)
 static void SetChrWindow(uint32_t first, uint32_t count, uint8_t* data, bool writable) {
   uint32_t base = first * kChrPageSize;
   for (uint32_t k = 0; k < count && first + k < kChrPageCount; k++) {
-    ActiveChrPages[first + k] = data - base;
+    ActiveChrPages[first + k] = PageEntry(data, base);
     uint8_t bit = static_cast<uint8_t>(1u << (first + k));
     ChrPageIsRam = writable ? (ChrPageIsRam | bit) : (ChrPageIsRam & ~bit);
   }

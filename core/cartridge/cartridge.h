@@ -19,6 +19,13 @@ extern uint8_t* CpuPages[kCpuPageCount];
 extern uint8_t CpuPageIsRam[kCpuPageCount];  // non-zero: writes through WriteCpuPage land
 extern uint8_t DummyPage[kCpuPageSize];      // what every page shows after UnmapAllPages
 
+// The page-table entry that shows data from CPU or PPU address base on: data's address minus
+// base. The subtraction is done on the integer address so that no pointer outside data is
+// ever formed; entry[address] is then data[address - base].
+inline uint8_t* PageEntry(uint8_t* data, uint32_t base) {
+  return reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(data) - base);
+}
+
 // PRG chips: slot not registered while its data pointer is null. Masks are size / unit - 1
 // (-1, all bits, for a chip smaller than the unit).
 extern uint8_t* PrgChipData[kChipSlots];

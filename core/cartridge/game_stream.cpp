@@ -195,6 +195,19 @@ GameStream* OpenGameStream(const char* path, const char* ipsPath, const char* mo
   return FinishStream(stream, ips, file, STREAM_FILE, IMAGE_SOURCE_FILE);
 }
 
+// Inflates from the current position in blocks and counts the bytes, stopping at limit.
+static uint32_t CountGzipBytes(gzFile gz, uint32_t limit) {
+  static uint8_t block[65536];
+  uint32_t count = 0;
+  while (count < limit) {
+    uint32_t want = limit - count < sizeof block ? limit - count : uint32_t(sizeof block);
+    int got = gzread(gz, block, want);
+    if (got <= 0) break;
+    count += static_cast<uint32_t>(got);
+  }
+  return count;
+}
+
 uint32_t ReadGameStream(void* destination, uint32_t itemSize, uint32_t itemCount,
                         GameStream* stream) {
   if (!stream || itemSize == 0 || itemCount == 0) return 0;
@@ -277,8 +290,7 @@ uint32_t GameStreamSize(GameStream* stream) {
     gzFile gz = static_cast<gzFile>(stream->handle);
     z_off_t at = gztell(gz);
     gzrewind(gz);
-    uint32_t size = 0;
-    while (gzgetc(gz) >= 0 && size < 0xFFFFFFFFu) size++;
+    uint32_t size = CountGzipBytes(gz, kMaxGameImageSize + 1);
     gzseek(gz, at, SEEK_SET);
     return size;
   }
@@ -304,7 +316,7 @@ int32_t CloseGameStream(GameStream* stream) {
 MemoryImage* MakeMemoryImage(void* source, int32_t sourceType) {
   MemoryImage* image = static_cast<MemoryImage*>(AllocateOrReport(sizeof(MemoryImage)));
   uint32_t expected = 0;
-  bool sized = false;
+  bool sized = false, tooLarge = false;
   if (image) {
     image->data = nullptr;
     image->size = image->position = 0;
@@ -313,19 +325,23 @@ MemoryImage* MakeMemoryImage(void* source, int32_t sourceType) {
       long end = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
       sized = end >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
       expected = sized ? static_cast<uint32_t>(end) : 0;
+      if (sized && uint64_t(end) > kMaxGameImageSize) sized = false, tooLarge = true;
     } else if (sourceType == IMAGE_SOURCE_GZIP) {
       gzFile gz = static_cast<gzFile>(source);
-      uint64_t count = 0;
-      while (gzgetc(gz) >= 0 && count <= 0x7FFFFFFF) count++;
-      sized = count <= 0x7FFFFFFF && gzseek(gz, 0, SEEK_SET) == 0;
-      expected = static_cast<uint32_t>(count);
+      expected = CountGzipBytes(gz, kMaxGameImageSize + 1);
+      tooLarge = expected > kMaxGameImageSize;
+      sized = !tooLarge && gzseek(gz, 0, SEEK_SET) == 0;
     } else if (sourceType == IMAGE_SOURCE_ZIP) {
+      // The member's own claim is believed only up to the limit; the reads below never go
+      // past it, whatever the member really holds.
       unz_file_info info;
       sized = unzGetCurrentFileInfo(static_cast<unzFile>(source), &info, nullptr, 0, nullptr, 0,
-                                    nullptr, 0) == UNZ_OK &&
-              info.uncompressed_size <= 0x7FFFFFFF;
+                                    nullptr, 0) == UNZ_OK;
+      if (sized && info.uncompressed_size > kMaxGameImageSize) sized = false, tooLarge = true;
       expected = sized ? static_cast<uint32_t>(info.uncompressed_size) : 0;
     }
+    if (tooLarge)
+      PrintError("The game image is too large: more than %u bytes, larger than any game.", kMaxGameImageSize);
     if (sized) image->data = static_cast<uint8_t*>(AllocateOrReport(expected));
   }
   if (image && image->data) {

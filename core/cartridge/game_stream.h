@@ -12,6 +12,11 @@ enum : int32_t {
   STREAM_PATCHED_MEMORY = 3,  // handle: MemoryImage* (a plain or gzip file, patched)
 };
 
+// The largest game image read into memory (a zip member, or a file with a patch): 16 MiB, more
+// than any loader can use, plus the 64 KiB an IPS record can reach past it. Larger images are
+// refused before anything is allocated for them, and inflating stops there.
+constexpr uint32_t kMaxGameImageSize = 0x1010000;
+
 // Source types of MakeMemoryImage.
 enum : int32_t {
   IMAGE_SOURCE_FILE = 0,  // FILE*
@@ -45,12 +50,14 @@ int32_t ReadGameStream32(uint32_t* out, GameStream* stream);
 int32_t GetcGameStream(GameStream* stream);
 // whence 0 from the start, 1 from the current position; 0 on success, -1 on failure.
 int32_t SeekGameStream(GameStream* stream, int32_t offset, int32_t whence);
-// Total length in bytes; the position is unchanged.
+// Total length in bytes; the position is unchanged. A gzip stream is counted only up to
+// kMaxGameImageSize + 1 bytes: a longer one is larger than any game.
 uint32_t GameStreamSize(GameStream* stream);
 // Closes the handle and frees the record; returns 1.
 int32_t CloseGameStream(GameStream* stream);
 
 // Patches image in memory from an open IPS file; always closes the file.
 void ApplyIpsPatch(FILE* ips, MemoryImage* image);
-// Reads the whole source into a new image, or null; always closes the source.
+// Reads the whole source into a new image, or null (with a message for one larger than
+// kMaxGameImageSize); always closes the source.
 MemoryImage* MakeMemoryImage(void* source, int32_t sourceType);

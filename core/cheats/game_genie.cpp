@@ -104,7 +104,7 @@ void PowerUpGameGenie() {
   if (ActiveChrPages == ChrPages)
     for (int i = 0; i < 8; i++) ShadowChrPages[i] = ChrPages[i];
   // The 256 pattern bytes repeat every 256 bytes over all of PPU 0x0000-0x1FFF.
-  for (int i = 0; i < 8; i++) ChrPages[i] = GameGenieRom + kPatternOffset - i * 1024;
+  for (int i = 0; i < 8; i++) ChrPages[i] = PageEntry(GameGenieRom + kPatternOffset, uint32_t(i) * 1024);
   if (!EnableShadowHandlers()) {
     // No room to keep the game aside: its power-on replaces the Game Genie, no screen.
     GameGenieState = 2;

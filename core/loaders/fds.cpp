@@ -139,11 +139,15 @@ void SaveDisk() {
 }  // namespace
 
 int FdsReadImage(GameStream* stream) {
+  // The header is checked first: sizing a gzip stream inflates it, which no other file
+  // should cost.
   uint8_t head[kHeaderSize] = {};
-  uint32_t size = GameStreamSize(stream);
   uint32_t got = ReadGameStream(head, 1, kHeaderSize, stream);
+  bool header = IsHeader(head, got);
+  if (!header && !IsBareSide(head, got)) return 0;
+  uint32_t size = GameStreamSize(stream);
   int32_t sides = 0;
-  if (IsHeader(head, got)) {
+  if (header) {
     // The header's count is believed only as far as the file holds sides; a last side cut
     // short still counts.
     uint32_t data = size > kHeaderSize ? size - kHeaderSize : 0;
@@ -155,12 +159,10 @@ int FdsReadImage(GameStream* stream) {
     sides = head[4];
     if (sides < 1) sides = 1;
     if (sides > held) sides = int32_t(held);
-  } else if (IsBareSide(head, got)) {
+  } else {
     uint32_t held = size / kFdsSideSize;  // a file shorter than one side still holds one
     sides = held < 1 ? 1 : (held > uint32_t(kFdsMaxSides) ? kFdsMaxSides : int32_t(held));
     if (SeekGameStream(stream, 0, 0) != 0) return 0;
-  } else {
-    return 0;
   }
   if (sides > kFdsMaxSides) sides = kFdsMaxSides;
 

@@ -2,6 +2,7 @@
 // battery load, the PAL guess, the trainer and the game callback.
 #include "core/loaders/ines.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -241,6 +242,16 @@ int InesLoad(const char* fileName, GameStream* stream, int guessPal) {
   return 1;
 }
 
+// Appends printf-formatted text at *length in buffer, as far as it fits.
+__attribute__((format(printf, 4, 5))) static void AppendText(char* buffer, size_t size, int* length,
+                                                              const char* format, ...) {
+  if (*length < 0 || size_t(*length) >= size) return;
+  va_list args;
+  va_start(args, format);
+  *length += std::vsnprintf(buffer + *length, size - size_t(*length), format, args);
+  va_end(args);
+}
+
 void ApplyGameDatabases() {
   uint64_t key = KeyFromBytes(InesCartridge.md5 + 8);
   enum { kFixMapper = 1, kFixMirroring = 2, kFixBattery = 4, kFixChrRom = 8 };
@@ -299,18 +310,15 @@ void ApplyGameDatabases() {
   int length = std::snprintf(text, sizeof text,
                              "The iNES header contains incorrect information.  For now, the "
                              "information will be corrected in RAM.  ");
-  auto append = [&](const char* format, auto... args) {
-    if (length >= 0 && size_t(length) < sizeof text) {
-      length += std::snprintf(text + length, sizeof text - size_t(length), format, args...);
-    }
-  };
-  if (flags & kFixMapper) append("The mapper number should be set to %d.  ", InesMapperNumber);
+  if (flags & kFixMapper)
+    AppendText(text, sizeof text, &length, "The mapper number should be set to %d.  ", InesMapperNumber);
   if (flags & kFixMirroring) {
-    append("Mirroring should be set to \"%s\".  ", MirroringName(InesMirroring & 3));
+    AppendText(text, sizeof text, &length, "Mirroring should be set to \"%s\".  ",
+               MirroringName(InesMirroring & 3));
   }
-  if (flags & kFixBattery) append("The battery-backed bit should be set.  ");
-  if (flags & kFixChrRom) append("This game should not have any CHR ROM.  ");
-  append("\n");
+  if (flags & kFixBattery) AppendText(text, sizeof text, &length, "The battery-backed bit should be set.  ");
+  if (flags & kFixChrRom) AppendText(text, sizeof text, &length, "This game should not have any CHR ROM.  ");
+  AppendText(text, sizeof text, &length, "\n");
   PrintMessage("%s", text);
 }
 

@@ -39,6 +39,7 @@ struct MovieInfo {
   uint32_t frameCount;
   uint32_t rerecordCount;
   int32_t readOnly;  // the file cannot be written
+  int32_t soundSectionMissing;  // the embedded state, when it was read, has no sound section
   uint32_t emulatorVersion;
   uint8_t romMd5[16];
   int32_t md5Valid;

@@ -246,6 +246,8 @@ int32_t GetMovieInfo(const char* path, MovieInfo* info) {
   // The embedded state is only looked at; the machine and the running movie stay as they are.
   ok = ok && std::fseek(file, long(header.stateOffset), SEEK_SET) == 0 &&
        LoadStateFile(file, STATE_LOAD_VALIDATE) == 1;
+  // While validation is off the state is not read, so nothing is known to be missing.
+  info->soundSectionMissing = ok && !StateValidationOff && SoundSectionMissing ? 1 : 0;
   std::fclose(file);
   return ok ? 1 : 0;
 }

@@ -148,7 +148,7 @@ void ClearMmc5Values() {
   Mmc5SplitPage = 0;
   Mmc5ScanlineClock = nullptr;
   for (int i = 0; i < 8; i++) {
-    Mmc5SpritePages[i] = DummyPage - i * 0x400;
-    Mmc5BackgroundPages[i] = DummyPage - i * 0x400;
+    Mmc5SpritePages[i] = PageEntry(DummyPage, uint32_t(i) * 0x400);
+    Mmc5BackgroundPages[i] = PageEntry(DummyPage, uint32_t(i) * 0x400);
   }
 }

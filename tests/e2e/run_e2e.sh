@@ -211,6 +211,7 @@ check_eq "rebinding: restarted" "found" "$(probe wait "class:ZELVAR" 30)"
 sleep 1
 check_eq "rebinding: D still presses Right after a restart" "01" "$(pad_bit_while_held d)"
 stop_program "rebinding restart"
+
 # 2g. The Video dialog from its menu id: a doubled window width and clipped sides typed in,
 # closed; the window follows at once, the file holds both and the next start uses them.
 {
@@ -220,13 +221,14 @@ stop_program "rebinding restart"
 hex_to_file "$(tr -d '\n' <"$work/config.hex")" "$base/zelv98.cfg"
 start_program
 check_eq "window for the video dialog" "found" "$(probe wait "class:ZELVAR" 30)"
-mapfile -t answers < <(probe command "class:ZELVAR" 326 wait "Video Configuration" 20 \
+# The dialog's window exists a moment before its fields are filled: give it half a second.
+mapfile -t answers < <(probe command "class:ZELVAR" 326 wait "Video Configuration" 20 sleep 500 \
   ctext "Video Configuration" 400 settext "Video Configuration" 400 2 check "Video Configuration" 106 1 \
   command "Video Configuration" 1 gone "Video Configuration" 10 sleep 500 size "class:ZELVAR")
 check_eq "video dialog opened" "found" "${answers[1]:-}"
-check_eq "width factor shown" "1.000000" "${answers[2]:-}"
-check_eq "video dialog closed" "gone" "${answers[6]:-}"
-check_eq "window follows the new settings" "480 224" "${answers[8]:-}"
+check_eq "width factor shown" "1.000000" "${answers[3]:-}"
+check_eq "video dialog closed" "gone" "${answers[7]:-}"
+check_eq "window follows the new settings" "480 224" "${answers[9]:-}"
 stop_program "video dialog"
 config_has "width factor stored" "$(record_hex winsizemulx 0000000000000040)"
 config_has "clipped sides stored" "$(record_hex '"eoptions"' 01410000)"
@@ -234,6 +236,48 @@ start_program
 check_eq "window after the restart" "found" "$(probe wait "class:ZELVAR" 30)"
 check_eq "next start uses the stored settings" "480 224" "$(probe sleep 500 size "class:ZELVAR" | tail -n 1)"
 stop_program "restart after the video dialog"
+
+# 2h. The macro editor (50001) records a movie's pads while the movie plays: a movie made
+# with Left held (Right is D since 2f), replayed with the editor's Record (29) on; after a
+# power-on (201) the macro's Play (10) presses Left with no key held.
+start_program game.nes
+check_eq "macro: window shown" "found" "$(probe wait "class:ZELVAR" 30)"
+probe command "class:ZELVAR" 141 >/dev/null
+check_eq "macro: record dialog shown" "found" "$(probe wait "Record input" 30)"
+probe command "Record input" 1 gone "Record input" 10 >/dev/null
+focus_window '^Zelvar$'
+xdotool keydown Left
+sleep 0.5
+check_eq "macro: Left held while the movie records" "02" "$(printf '%02x' $((0x$(probe ram 16 1) & 0x02)))"
+sleep 1
+xdotool keyup Left
+sleep 0.5
+probe command "class:ZELVAR" 143 >/dev/null
+probe command "class:ZELVAR" 50001 >/dev/null
+check_eq "macro: editor shown" "found" "$(probe wait "Macro Editor 0.0.3" 30)"
+check_eq "macro: first macro in the combo" "1:  " "$(probe ctext "Macro Editor 0.0.3" 1)"
+probe command "class:ZELVAR" 142 >/dev/null
+check_eq "macro: replay dialog shown" "found" "$(probe wait "Replay input" 30)"
+probe command "Replay input" 1 gone "Replay input" 10 command "Macro Editor 0.0.3" 29 >/dev/null
+check_eq "macro: recording" "St&op" "$(probe ctext "Macro Editor 0.0.3" 29)"
+sleep 3.5
+probe command "Macro Editor 0.0.3" 29 >/dev/null
+check_eq "macro: recording stopped" "Re&cord" "$(probe ctext "Macro Editor 0.0.3" 29)"
+frames="$(probe ctext "Macro Editor 0.0.3" 21)"
+if [ "${frames:-0}" -ge 90 ] 2>/dev/null; then echo "ok: macro of $frames frames"; else
+  fail "macro length field '$frames', expected the movie's 90 or more frames"; fi
+# Pad 1's byte sampled every 0.3 s from the Play on, in one probe (each start takes seconds).
+mapfile -t answers < <(probe command "class:ZELVAR" 201 command "Macro Editor 0.0.3" 10 \
+  ram 16 1 sleep 300 ram 16 1 sleep 300 ram 16 1 sleep 300 ram 16 1 sleep 300 ram 16 1 sleep 300 ram 16 1 \
+  sleep 300 ram 16 1 sleep 300 ram 16 1)
+left=00
+for answer in "${answers[@]:2}"; do
+  case "$answer" in [0-9a-f][0-9a-f]) [ $((0x$answer & 2)) -eq 2 ] && left=02 ;; esac
+done
+check_eq "macro: playback presses the movie's Left" "02" "$left"
+sleep 1
+check_eq "macro: no Left after the macro" "00" "$(printf '%02x' $((0x$(probe ram 16 1) & 0x02)))"
+stop_program "macro"
 
 if [ "$failures" -ne 0 ]; then
   echo "--- program output"; cat "$work/program.log"

@@ -8,6 +8,7 @@
 
 #include "core/cartridge/file_paths.h"
 #include "core/machine/driver.h"
+#include "drivers/common/tool_windows/macro_editor.h"
 
 namespace fs = std::filesystem;
 
@@ -106,10 +107,12 @@ int ZELVD_ReceiveNetData(uint8_t*, uint32_t) { return 0; }
 void ZELVD_CloseNetplay() {}
 void ZELVD_ShowNetplayText(const char*) {}
 void ZELVD_RunBasicBotFrame() {}
-void ZELVD_RunMacroFrame() {}
-void ZELVD_RecordMacroInput(uint8_t, uint8_t) {}
-void ZELVD_SaveMacroState(int) {}
-int ZELVD_LoadMacroState(int) { return -1; }
+// The macro editor's portable half, as the program wires it (it does nothing until a
+// macro plays or records).
+void ZELVD_RunMacroFrame() { RunMacroFrame(); }
+void ZELVD_RecordMacroInput(uint8_t pad1, uint8_t pad2) { RecordMacroInput(pad1, pad2); }
+void ZELVD_SaveMacroState(int slot) { SaveMacroState(slot); }
+int ZELVD_LoadMacroState(int slot) { return LoadMacroState(slot); }
 void ZELVD_WriteAviFrame(const uint8_t*) {}
 void ZELVD_WriteAviAudio(const void* samples, int32_t count) {
   const auto* bytes = static_cast<const uint8_t*>(samples);

@@ -3,6 +3,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "core/machine/helpers.h"
 #include "core/states/save_state_files.h"
@@ -56,73 +59,114 @@ static void ReplaceString(void* pointer, char* value) {
   *target = value;
 }
 
-// Applies one record of the wanted key. The file stands at the first value byte and
-// `remaining` bytes follow; returns 0 when the scan must end.
-static int ApplyRecord(FILE* file, void* pointer, uint32_t size, uint32_t length, uint32_t remaining) {
-  long start = std::ftell(file);
-  if (size == 0) {
+// Stores one record's value into a row. value holds the first `take` bytes of the record's
+// `length`, all that the row can use; `remaining` bytes of the file followed the length field.
+static void ApplyValue(const ConfigKey* row, const uint8_t* value, uint32_t take, uint32_t length,
+                       uint32_t remaining) {
+  if (row->size == 0) {
     // A string: a hand-edited length beyond the end of the file is cut to what is there,
     // and one without a NUL ends at its length.
-    uint32_t take = length < remaining ? length : remaining;
-    if (take > kConfigMaxStringLength) take = kConfigMaxStringLength;
-    uint8_t* value = ReadBlock(file, take);
-    if (value) ReplaceString(pointer, reinterpret_cast<char*>(value));
-  } else if (size == kConfigProtectedString) {
-    if (ConfigUnprotectHook && length <= remaining && length <= kMaxProtectedLength) {
-      uint8_t* blob = ReadBlock(file, length);
-      uint8_t* plain = nullptr;
-      uint32_t plainLength = 0;
-      if (blob && ConfigUnprotectHook(blob, length, &plain, &plainLength)) {
-        char* value = static_cast<char*>(std::malloc(size_t(plainLength) + 1));
-        if (value) {
-          std::memcpy(value, plain, plainLength);
-          value[plainLength] = 0;
-          ReplaceString(pointer, value);
-        }
-        std::memset(plain, 0, plainLength);
-        FreeMemory(plain);
+    uint32_t kept = take < kConfigMaxStringLength ? take : kConfigMaxStringLength;
+    char* text = static_cast<char*>(std::malloc(size_t(kept) + 1));
+    if (!text) return;
+    std::memcpy(text, value, kept);
+    text[kept] = 0;
+    ReplaceString(row->pointer, text);
+  } else if (row->size == kConfigProtectedString) {
+    if (!ConfigUnprotectHook || length > remaining || length > kMaxProtectedLength) return;
+    uint8_t* plain = nullptr;
+    uint32_t plainLength = 0;
+    if (ConfigUnprotectHook(value, length, &plain, &plainLength)) {
+      char* text = static_cast<char*>(std::malloc(size_t(plainLength) + 1));
+      if (text) {
+        std::memcpy(text, plain, plainLength);
+        text[plainLength] = 0;
+        ReplaceString(row->pointer, text);
       }
-      std::free(blob);
+      std::memset(plain, 0, plainLength);
+      FreeMemory(plain);
     }
-  } else if (length == size && length <= remaining) {
-    // Read whole before storing, so a cut record leaves the variable as it was.
-    uint8_t* value = ReadBlock(file, length);
-    if (value) {
-      std::memcpy(pointer, value, length);
-      std::free(value);
-    }
+  } else if (length == row->size && length <= remaining) {
+    // Only a whole record is stored, so a cut one leaves the variable as it was.
+    std::memcpy(row->pointer, value, length);
   }
-  if (length > remaining) return 0;
-  return std::fseek(file, start + long(length), SEEK_SET) == 0;
 }
 
-void ReadConfigKey(FILE* file, const char* name, void* pointer, uint32_t size) {
+// Reads and drops n bytes; false on a short read.
+static bool SkipBytes(FILE* file, uint32_t n) {
+  char scratch[4096];
+  while (n) {
+    size_t chunk = n < sizeof scratch ? n : sizeof scratch;
+    if (std::fread(scratch, 1, chunk, file) != chunk) return false;
+    n -= uint32_t(chunk);
+  }
+  return true;
+}
+
+namespace {
+
+// The rows of a table (nested tables included) by key; a key may name more than one row.
+using RowIndex = std::unordered_map<std::string_view, std::vector<const ConfigKey*>>;
+
+void IndexRows(const ConfigKey* table, RowIndex* index) {
+  for (const ConfigKey* row = table; row->pointer; row++) {
+    if (!row->name)
+      IndexRows(static_cast<const ConfigKey*>(row->pointer), index);
+    else
+      (*index)[row->name].push_back(row);
+  }
+}
+
+// The most bytes of a record that any of the rows can use.
+uint32_t UsableLength(const std::vector<const ConfigKey*>& rows) {
+  uint32_t most = kConfigMaxStringLength > kMaxProtectedLength ? kConfigMaxStringLength : kMaxProtectedLength;
+  for (const ConfigKey* row : rows)
+    if (row->size != kConfigProtectedString && row->size > most) most = row->size;
+  return most;
+}
+
+// Reads the file once, front to back, applying every record to the rows of its key: in file
+// order, so for each key the last valid record wins. A key too long, or a length beyond the
+// end of the file, ends the scan.
+void ReadRecords(FILE* file, const RowIndex& index) {
   uint32_t fileLength = FileLength(file);
   if (std::fseek(file, 0, SEEK_SET) != 0) return;
+  uint32_t position = 0;
   char key[kConfigMaxKeyLength];
   for (;;) {
     if (!ReadConfigKeyName(file, key, kConfigMaxKeyLength)) return;
     uint32_t length;
     if (!ReadLe32FromFile(&length, file)) return;
-    long position = std::ftell(file);
-    if (position < 0 || uint32_t(position) > fileLength) return;
-    uint32_t remaining = fileLength - uint32_t(position);
-    if (std::strcmp(key, name) == 0) {
-      if (!ApplyRecord(file, pointer, size, length, remaining)) return;
-    } else {
-      if (length > remaining) return;
-      if (std::fseek(file, long(length), SEEK_CUR) != 0) return;
+    position += uint32_t(std::strlen(key)) + 5;
+    if (position > fileLength) return;
+    uint32_t remaining = fileLength - position;
+    uint32_t take = 0;
+    auto found = index.find(std::string_view(key));
+    if (found != index.end()) {
+      take = length < remaining ? length : remaining;
+      uint32_t usable = UsableLength(found->second);
+      if (take > usable) take = usable;
+      uint8_t* value = ReadBlock(file, take);
+      if (!value) return;
+      for (const ConfigKey* row : found->second) ApplyValue(row, value, take, length, remaining);
+      std::free(value);
     }
+    if (length > remaining || !SkipBytes(file, length - take)) return;
+    position += length;
   }
 }
 
+}  // namespace
+
+void ReadConfigKey(FILE* file, const char* name, void* pointer, uint32_t size) {
+  const ConfigKey row = {name, pointer, size};
+  ReadRecords(file, RowIndex{{name, {&row}}});
+}
+
 void ReadConfigTable(const ConfigKey* table, FILE* file) {
-  for (const ConfigKey* row = table; row->pointer; row++) {
-    if (!row->name)
-      ReadConfigTable(static_cast<const ConfigKey*>(row->pointer), file);
-    else
-      ReadConfigKey(file, row->name, row->pointer, row->size);
-  }
+  RowIndex index;
+  IndexRows(table, &index);
+  ReadRecords(file, index);
 }
 
 static int32_t WriteProtected(FILE* file, const char* name, const char* secret) {

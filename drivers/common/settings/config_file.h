@@ -39,6 +39,7 @@ void LoadConfigFile(const char* path, const ConfigKey* table);
 // write leaves the previous file whole. Returns 1 on success, 0 on failure.
 int32_t SaveConfigFile(const char* path, const ConfigKey* table);
 
+// Reads the file's records once, each applied to the rows (nested tables included) of its key.
 void ReadConfigTable(const ConfigKey* table, FILE* file);
 // Returns 1 when every record was written.
 int32_t WriteConfigTable(const ConfigKey* table, FILE* file);

@@ -25,6 +25,7 @@
 #include "drivers/windows/tool_windows/basic_bot.h"
 #include "drivers/windows/tool_windows/cheat_dialog.h"
 #include "drivers/windows/tool_windows/debugger_window.h"
+#include "drivers/windows/tool_windows/macro_editor.h"
 #include "drivers/windows/tool_windows/memview.h"
 #include "drivers/windows/tool_windows/memwatch.h"
 #include "drivers/windows/video/video.h"
@@ -228,7 +229,8 @@ void RunMenuCommand(HWND window, UINT id) {
     case IDM_BASIC_BOT:
       ShowBasicBot();
       break;
-    case IDM_MACRO_EDITOR:   // PLACEHOLDER(macro editor): ShowMacroEditor(window)
+    case IDM_MACRO_EDITOR:
+      ShowMacroEditor();
       break;
     case IDM_ALTERNATE_AB:
       SetAlternateTurbo(!GetAlternateTurbo());

@@ -183,9 +183,8 @@ const char* EmulatorName(uint32_t e, const char* path, char* out, size_t size) {
 
 void ShowMovieInfo(HWND dialog, const char* path, const MovieInfo& info, int32_t converted) {
   if (converted) SetLabelMode(dialog, 0);
-  // PLACEHOLDER(movies): mode 1 (an old recorder's movie whose embedded state lacks the sound
-  // section) needs GetMovieInfo to report that section; until then such movies show mode 2.
-  else if (!(info.flags & MOVIE_THIS_RECORDER) && 0) SetLabelMode(dialog, 1);
+  // An old recorder's movie whose state lacks the sound section: the numbers stand in for it.
+  else if (!(info.flags & MOVIE_THIS_RECORDER) && info.soundSectionMissing) SetLabelMode(dialog, 1);
   else SetLabelMode(dialog, 2);
   char text[160];
   std::snprintf(text, sizeof(text), "%lu", (unsigned long)info.frameCount);

@@ -239,3 +239,30 @@
 #define IDC_DIR_EDIT_FIRST 100    // 100-105 in key order, "odcheats" .. "odbase"
 #define IDC_DIR_BROWSE_FIRST 200  // 200-205: the folder browser for edit (button - 100)
 #define IDC_DIR_SNAPSHOT_NAMES 300
+
+// MACROEDIT: the macro editor (macro_editor.rc). Ids 1 and 2 (IDOK and IDCANCEL) are the
+// macro combo box and the frame list; the window acts on their notification codes only.
+#define IDC_MACRO_COMBO 1
+#define IDC_MACRO_FRAMES 2
+#define IDC_MACRO_ENABLED 3
+#define IDC_MACRO_NAME 4
+#define IDC_MACRO_SHORTCUT 5
+#define IDC_MACRO_SHORTCUT_TEXT 6
+#define IDC_MACRO_LOAD 8
+#define IDC_MACRO_SAVE 9
+#define IDC_MACRO_PLAY 10
+#define IDC_MACRO_BUTTON_FIRST 11  // 11-19: A, B, Select, Start, Up, Down, Left, Right, Random
+#define IDC_MACRO_BUTTON_LAST 19
+#define IDC_MACRO_CLEAR 20
+#define IDC_MACRO_LENGTH 21
+#define IDC_MACRO_LENGTH_SPIN 22
+#define IDC_MACRO_PAUSE_AFTER 23
+#define IDC_MACRO_INSERT 24
+#define IDC_MACRO_CUT 25
+#define IDC_MACRO_COPY 26
+#define IDC_MACRO_PASTE 27
+#define IDC_MACRO_PLAYER 28
+#define IDC_MACRO_RECORD 29
+#define IDC_MACRO_FRAME_ADVANCE 30
+#define IDC_MACRO_CLEAR_ALL 31
+#define IDC_MACRO_SKIP_PLAYER 32

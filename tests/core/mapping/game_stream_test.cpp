@@ -1,13 +1,15 @@
 // The game file layer: one image as a plain, gzip, zip and IPS-patched file reads the same;
 // zip members are chosen by name; IPS records, growth and damaged patches.
+#include "core/cartridge/game_stream.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "core/cartridge/game_stream.h"
 #include "core/machine/helpers.h"
 #include "core/machine/machine.h"
 #include "support/driver_double.h"
@@ -52,6 +54,7 @@ struct ZipMember {
   std::string name;
   Bytes data;
   bool deflate;
+  uint32_t claimedSize = 0;  // non-zero: the size the headers claim instead of the true one
 };
 
 // A small zip archive: local headers with the data, the central directory, its end record.
@@ -77,7 +80,8 @@ Bytes MakeZip(const std::vector<ZipMember>& members) {
     auto common = [&](Bytes& b) {
       Put16(b, 20), Put16(b, 0), Put16(b, method), Put16(b, 0), Put16(b, 0x21);
       Put32(b, crc), Put32(b, static_cast<uint32_t>(stored.size()));
-      Put32(b, static_cast<uint32_t>(m.data.size())), Put16(b, static_cast<uint32_t>(m.name.size()));
+      Put32(b, m.claimedSize ? m.claimedSize : static_cast<uint32_t>(m.data.size()));
+      Put16(b, static_cast<uint32_t>(m.name.size()));
       Put16(b, 0);
     };
     Put32(out, 0x04034b50);
@@ -110,7 +114,9 @@ void Ips24(Bytes& p, uint32_t v) {
   p.push_back(static_cast<uint8_t>(v >> 16)), p.push_back(static_cast<uint8_t>(v >> 8));
   p.push_back(static_cast<uint8_t>(v));
 }
-void Ips16(Bytes& p, uint32_t v) { p.push_back(static_cast<uint8_t>(v >> 8)), p.push_back(static_cast<uint8_t>(v)); }
+void Ips16(Bytes& p, uint32_t v) {
+  p.push_back(static_cast<uint8_t>(v >> 8)), p.push_back(static_cast<uint8_t>(v));
+}
 Bytes IpsHeader() { return Bytes{'P', 'A', 'T', 'C', 'H'}; }
 void IpsRecord(Bytes& p, uint32_t offset, const Bytes& data) {
   Ips24(p, offset), Ips16(p, static_cast<uint32_t>(data.size()));
@@ -182,7 +188,8 @@ TEST_F(GameStreams, PlainGzipZipAndPatchedReadTheSame) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     std::string ips = c.ips.empty() ? "" : TestPath(c.ips);
-    GameStream* s = OpenGameStream(TestPath(c.path).c_str(), ips.empty() ? nullptr : ips.c_str(), "rb", nullptr);
+    GameStream* s =
+        OpenGameStream(TestPath(c.path).c_str(), ips.empty() ? nullptr : ips.c_str(), "rb", nullptr);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->type, c.type);
     ExpectStreamReads(s, rom);
@@ -300,7 +307,8 @@ std::vector<IpsCase> IpsCases() {
   p = IpsHeader(), Ips24(p, 3), p.push_back(0);
   cases.push_back({"cut size", p, Base16(), " Hard IPS end!\n"});
   p = IpsHeader(), Ips24(p, 14), Ips16(p, 10), p.push_back(0xD1), p.push_back(0xD2);
-  cases.push_back({"cut data", p, With(With(Base16(), 14, Bytes(10, 0)), 14, {0xD1, 0xD2}), " Hard IPS end!\n"});
+  cases.push_back(
+      {"cut data", p, With(With(Base16(), 14, Bytes(10, 0)), 14, {0xD1, 0xD2}), " Hard IPS end!\n"});
   p = IpsHeader(), Ips24(p, 3), Ips16(p, 0), Ips16(p, 4);
   cases.push_back({"cut run", p, Base16(), " Hard IPS end!\n"});
   p = IpsHeader(), Ips24(p, 0xFFFFFF), Ips16(p, 0xFFFF);
@@ -349,6 +357,84 @@ TEST_F(GameStreams, IpsPatches) {
     EXPECT_EQ(driver_double::LogMessages.back(), c.lastLine);
     FreeMemory(image.data);
   }
+}
+
+// Zip members and patched files are read whole into memory: an image larger than any game
+// is refused with a message before anything is allocated for it, whatever the archive claims.
+TEST_F(GameStreams, ImagesLargerThanAnyGameAreRefused) {
+  const Bytes atLimit(kMaxGameImageSize, 0);
+  const Bytes overLimit(kMaxGameImageSize + 1, 0);
+  Bytes patch = IpsHeader();
+  IpsRecord(patch, 0, {'N', 'E', 'S', 0x1A});
+  IpsEnd(patch);
+  WriteBytes(TestPath("big.ips"), patch);
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> write;
+    bool withPatch;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"zip claiming 2 GiB",
+       [](const std::string& p) {
+         WriteBytes(p, MakeZip({{"a.nes", Bytes(64, 1), false, 0x7FFFFFFF}}));
+       },
+       false, false},
+      {"zip claiming 4 GiB - 1",
+       [](const std::string& p) {
+         WriteBytes(p, MakeZip({{"a.nes", Bytes(64, 1), false, 0xFFFFFFFFu}}));
+       },
+       false, false},
+      {"zip member over the limit",
+       [&](const std::string& p) {
+         WriteBytes(p, MakeZip({{"a.nes", overLimit, true}}));
+       },
+       false, false},
+      {"zip member at the limit",
+       [&](const std::string& p) {
+         WriteBytes(p, MakeZip({{"a.nes", atLimit, true}}));
+       },
+       true, true},
+      {"patched gzip over the limit", [&](const std::string& p) { WriteGzip(p, overLimit); }, true, false},
+      {"patched gzip at the limit", [&](const std::string& p) { WriteGzip(p, atLimit); }, true, true},
+      {"patched plain file over the limit", [&](const std::string& p) { WriteBytes(p, overLimit); }, true,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    driver_double::Reset();
+    std::string path = TestPath("big.bin");
+    c.write(path);
+    std::string ips = TestPath("big.ips");
+    GameStream* s = OpenGameStream(path.c_str(), c.withPatch ? ips.c_str() : nullptr, "rb", nullptr);
+    ASSERT_EQ(s != nullptr, c.opens);
+    if (s) {
+      EXPECT_EQ(GameStreamSize(s), kMaxGameImageSize);
+      uint32_t word = 0;
+      EXPECT_EQ(ReadGameStream32(&word, s), 1);
+      EXPECT_EQ(word, c.withPatch ? 0x1A53454Eu : 0u);
+      CloseGameStream(s);
+      continue;
+    }
+    ASSERT_EQ(driver_double::ErrorBoxes.size(), 1u);
+    EXPECT_NE(driver_double::ErrorBoxes[0].find("too large"), std::string::npos)
+        << driver_double::ErrorBoxes[0];
+  }
+}
+
+// A gzip stream read directly (no patch) is counted in blocks, and only up to past the limit.
+TEST_F(GameStreams, GzipSizeIsCountedUpToPastTheLimit) {
+  std::string path = TestPath("long.gz");
+  WriteGzip(path, Bytes(kMaxGameImageSize + 70000, 7));
+  GameStream* s = OpenGameStream(path.c_str(), nullptr, "rb", nullptr);
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->type, STREAM_GZIP);
+  EXPECT_EQ(GetcGameStream(s), 7);
+  EXPECT_EQ(GameStreamSize(s), kMaxGameImageSize + 1);
+  EXPECT_EQ(SeekGameStream(s, 0, 1), 0);
+  uint8_t four[4];
+  EXPECT_EQ(ReadGameStream(four, 1, 4, s), 4u);  // the position was kept
+  CloseGameStream(s);
 }
 
 }  // namespace

@@ -180,3 +180,43 @@ TEST_F(MovieTest, VersionOneFilesPlayAndDescribeThemselves) {
   EXPECT_EQ(MovieCompatMode, 1);
   EXPECT_EQ(RunReplay(40), recorded);
 }
+
+// A movie of an older recorder whose embedded state has no sound section says so (the
+// replay dialog then asks for the missing numbers); the movie as recorded has the section.
+TEST_F(MovieTest, InfoTellsWhetherTheEmbeddedStateLacksTheSoundSection) {
+  std::string path = PathIn("nosound.zlm");
+  ASSERT_EQ(RecordMovie(path.c_str(), MOVIE_START_NOW, nullptr), 1);
+  RunScripted(0, 10);
+  StopMovie();
+  MovieInfo info{};
+  ASSERT_EQ(GetMovieInfo(path.c_str(), &info), 1);
+  EXPECT_EQ(info.soundSectionMissing, 0);
+
+  Bytes f = ReadFile(path);
+  uint32_t stateOffset = LoadLe32(&f[24]);
+  uint32_t inputOffset = LoadLe32(&f[28]);
+  Bytes stripped(f.begin(), f.begin() + stateOffset + 16);
+  for (size_t pos = stateOffset + 16; pos + 5 <= inputOffset;) {
+    uint32_t length = LoadLe32(&f[pos + 1]);
+    if (f[pos] != 5)
+      stripped.insert(stripped.end(), f.begin() + long(pos), f.begin() + long(pos + 5 + length));
+    pos += 5 + length;
+  }
+  StoreLe32(&stripped[stateOffset + 4], uint32_t(stripped.size() - stateOffset - 16));
+  while (stripped.size() % 4) stripped.push_back(0);
+  StoreLe32(&stripped[28], uint32_t(stripped.size()));
+  stripped.insert(stripped.end(), f.begin() + inputOffset, f.end());
+  stripped[8] &= uint8_t(~MOVIE_THIS_RECORDER);
+  ASSERT_TRUE(WriteFile(path, stripped));
+  info = MovieInfo{};
+  ASSERT_EQ(GetMovieInfo(path.c_str(), &info), 1);
+  EXPECT_EQ(info.soundSectionMissing, 1);
+  EXPECT_EQ(info.flags & MOVIE_THIS_RECORDER, 0);
+
+  // While the dialog scans without reading the states, nothing is known to be missing.
+  StateValidationOff = 1;
+  info = MovieInfo{};
+  EXPECT_EQ(GetMovieInfo(path.c_str(), &info), 1);
+  EXPECT_EQ(info.soundSectionMissing, 0);
+  StateValidationOff = 0;
+}

@@ -1,7 +1,7 @@
 // States come from files, movies and the netplay server: mutated and truncated states must
 // load or be refused without touching memory outside the machine's variables (the
 // sanitizer builds run this), and a refused backed-up load must leave the machine as it was.
-// A fixed seed keeps every run the same.
+// A fixed seed keeps every run the same. The state harness of tests/fuzz searches further.
 #include <cstdint>
 
 #include "core/states/state_registry.h"

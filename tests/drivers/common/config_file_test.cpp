@@ -1,13 +1,16 @@
 // The configuration file: what the program writes, and what it makes of damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
 
 #include "config_test_util.h"
+#include "drivers/common/settings/config_file.h"
 #include "drivers/common/settings/settings.h"
 
 using namespace config_test;
@@ -235,5 +238,64 @@ TEST_F(ConfigFile, ValuesInRangeSurviveValidation) {
   EXPECT_EQ(NetLocalPlayers, 4);
   EXPECT_EQ(UserInputDevices[2], 13);
 }
+
+#if defined(__GLIBC__)
+// A file over a string that counts the bytes taken from it.
+struct CountingFile {
+  std::string bytes;
+  size_t position = 0;
+  size_t read = 0;
+};
+
+ssize_t CountingRead(void* cookie, char* out, size_t size) {
+  auto* f = static_cast<CountingFile*>(cookie);
+  size_t n = std::min(size, f->bytes.size() - std::min(f->position, f->bytes.size()));
+  std::memcpy(out, f->bytes.data() + f->position, n);
+  f->position += n;
+  f->read += n;
+  return ssize_t(n);
+}
+
+int CountingSeek(void* cookie, off64_t* offset, int whence) {
+  auto* f = static_cast<CountingFile*>(cookie);
+  off64_t base = whence == SEEK_SET   ? 0
+                 : whence == SEEK_CUR ? off64_t(f->position)
+                                      : off64_t(f->bytes.size());
+  if (base + *offset < 0) return -1;
+  f->position = size_t(base + *offset);
+  *offset = off64_t(f->position);
+  return 0;
+}
+
+// Many keys and many records: every record is read once and lands in the rows of its key (two
+// rows may share one), the last record of a key winning; unknown keys are passed over.
+TEST(ConfigRecords, AreReadOnceAndDispatchedByKey) {
+  constexpr int kKeys = 64;
+  static char names[kKeys][8];
+  int32_t values[kKeys] = {};
+  int32_t shared = 0;
+  ConfigKey nested[] = {{"k5", &shared, 4}, {nullptr, nullptr, 0}};
+  ConfigKey table[kKeys + 2] = {};
+  for (int i = 0; i < kKeys; i++) {
+    std::snprintf(names[i], sizeof names[i], "k%d", i);
+    table[i] = {names[i], &values[i], 4};
+  }
+  table[kKeys] = {nullptr, nested, 0};
+  CountingFile counting;
+  int32_t last[kKeys] = {};
+  for (int r = 0; r < 4000; r++) {
+    int key = (r * 7) % 100;  // keys 64-99 are unknown
+    counting.bytes += Record("k" + std::to_string(key), Int32(r));
+    if (key < kKeys) last[key] = r;
+  }
+  FILE* file = fopencookie(&counting, "rb", {CountingRead, nullptr, CountingSeek, nullptr});
+  ASSERT_NE(file, nullptr);
+  ReadConfigTable(table, file);
+  std::fclose(file);
+  for (int i = 0; i < kKeys; i++) EXPECT_EQ(values[i], last[i]) << names[i];
+  EXPECT_EQ(shared, last[5]);
+  EXPECT_LE(counting.read, 2 * counting.bytes.size());
+}
+#endif
 
 }  // namespace

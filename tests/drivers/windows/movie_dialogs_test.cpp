@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/cartridge/file_paths.h"
 #include "core/loaders/md5.h"
+#include "core/machine/helpers.h"
 #include "core/machine/machine.h"
 #include "core/movie/movie.h"
 #include "drivers/common/settings/settings.h"
@@ -118,6 +120,69 @@ TEST(WindowsGuiMovieDialogs, RecordsAMovieAndReplaysItFromTheList) {
   EXPECT_TRUE(IsMoviePlaying());
   EXPECT_EQ(ReplayReadOnlyDefault, MovieReadOnly);
   StopMovie();
+
+  CloseGame();
+  LoadedGame = nullptr;
+  DeleteFileA(moviePath.c_str());
+  RemoveDirectoryA(movieDir.c_str());
+  RemoveDirectoryA(base.c_str());
+}
+
+// An older recorder's movie whose embedded state has no sound section: the replay dialog
+// asks for the missing numbers (label mode 1).
+TEST(WindowsGuiMovieDialogs, AMovieWithoutTheSoundSectionShowsTheMissingDataLabels) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+  ModuleInstance = GetModuleHandleA(nullptr);
+  char temp[MAX_PATH] = "";
+  ASSERT_GT(GetTempPathA(sizeof(temp), temp), 0u);
+  std::string base = std::string(temp) + "zelvar_nosound_" + std::to_string(GetCurrentProcessId());
+  std::string movieDir = base + "\\movie";
+  CreateDirectoryA(base.c_str(), nullptr);
+  CreateDirectoryA(movieDir.c_str(), nullptr);
+  SetBaseDir(base.c_str());
+  LoadedGame = rom_harness::Load(test_roms::FixturePath("e2e_pads.nes"));
+  ASSERT_NE(LoadedGame, nullptr);
+  std::string moviePath = movieDir + "\\e2e_pads.zlm";
+  ASSERT_EQ(RecordMovie(moviePath.c_str(), MOVIE_START_NOW, nullptr), 1);
+  rom_harness::RunFrames(10);
+  StopMovie();
+
+  // The file without section 5 of its state and without the current-recorder flag.
+  std::vector<uint8_t> f;
+  if (FILE* in = std::fopen(moviePath.c_str(), "rb")) {
+    int c;
+    while ((c = std::fgetc(in)) != EOF) f.push_back(uint8_t(c));
+    std::fclose(in);
+  }
+  ASSERT_GT(f.size(), 64u);
+  uint32_t stateOffset = LoadLe32(&f[24]);
+  uint32_t inputOffset = LoadLe32(&f[28]);
+  std::vector<uint8_t> out(f.begin(), f.begin() + stateOffset + 16);
+  for (size_t pos = stateOffset + 16; pos + 5 <= inputOffset;) {
+    uint32_t length = LoadLe32(&f[pos + 1]);
+    if (f[pos] != 5) out.insert(out.end(), f.begin() + long(pos), f.begin() + long(pos + 5 + length));
+    pos += 5 + length;
+  }
+  StoreLe32(&out[stateOffset + 4], uint32_t(out.size() - stateOffset - 16));
+  while (out.size() % 4) out.push_back(0);
+  StoreLe32(&out[28], uint32_t(out.size()));
+  out.insert(out.end(), f.begin() + inputOffset, f.end());
+  out[8] &= uint8_t(~MOVIE_THIS_RECORDER);
+  FILE* file = std::fopen(moviePath.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(std::fwrite(out.data(), 1, out.size(), file), out.size());
+  std::fclose(file);
+
+  HWND replay =
+      CreateDialogParamA(ModuleInstance, MAKEINTRESOURCEA(IDD_REPLAYINP), nullptr, ReplayInpDialogProc, 0);
+  ASSERT_NE(replay, nullptr);
+  EXPECT_EQ(ComboText(replay, kReplayFileCombo, 0), "movie\\e2e_pads.zlm");
+  EXPECT_EQ(Text(replay, kReplaySyncLabel1), "Missing data: acc=");
+  EXPECT_EQ(Text(replay, kReplaySyncLabel2), "bc=");
+  EXPECT_EQ(Text(replay, kReplaySyncEdit1), "8");
+  EXPECT_EQ(Text(replay, kReplaySyncEdit2), "0");
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(replay, kReplaySyncEdit1)));
+  DestroyWindow(replay);
 
   CloseGame();
   LoadedGame = nullptr;
