@@ -1,5 +1,5 @@
 // The macro editor "MACROEDIT": a modeless window without owner over the macros of
-// drivers/common/macro_editor.h, opened by the main menu's "Macro Editor...".
+// drivers/common/tool_windows/macro_editor.h, opened by the main menu's "Macro Editor...".
 #pragma once
 
 #define WIN32_LEAN_AND_MEAN

@@ -1,5 +1,6 @@
 // The driver functions and globals through which the core runs the macro editor each frame
-// and at every save-state slot save and load (the work is drivers/common/macro_player.cpp).
+// and at every save-state slot save and load (the work is
+// drivers/common/tool_windows/macro_player.cpp).
 #include "core/machine/driver.h"
 #include "drivers/common/tool_windows/macro_editor.h"
 

@@ -1,6 +1,6 @@
 // The macro editor window: shows the current macro's frames of the edited player, turns the
-// controls into the edits, playback and recording of drivers/common/macro_editor.h, and
-// loads and saves ".zma" files.
+// controls into the edits, playback and recording of
+// drivers/common/tool_windows/macro_editor.h, and loads and saves ".zma" files.
 #include "drivers/windows/tool_windows/macro_editor.h"
 
 // clang-format off
