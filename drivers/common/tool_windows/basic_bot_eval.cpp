@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "core/machine/cpu_memory.h"
+#include "core/machine/machine.h"
 #include "drivers/common/tool_windows/basic_bot.h"
 
 namespace {
@@ -211,7 +212,9 @@ const char* ApplyPartKeyword(KeywordKind kind, const char* p, uint32_t* value) {
     case KW_MEM: {
       part = Scan(p, &after);
       uint32_t address = static_cast<uint32_t>(part) & 0xFFFF;
-      ReadHandler read = ReadHandlers[address];
+      // The handlers and the pages they read belong to the loaded game; with none (never
+      // loaded, or closed) they may name memory that is gone.
+      ReadHandler read = CurrentGame ? ReadHandlers[address] : nullptr;
       *value = read ? read(address) : 0;
       return after;
     }

@@ -15,11 +15,13 @@
 
 #include "core/input/input.h"
 #include "core/machine/cpu_memory.h"
+#include "core/machine/machine.h"
 #include "support/driver_double.h"
 
 namespace {
 
 uint8_t TestRam[kRamSize];
+GameDescription TestGame;  // "mem(" reads through the handlers only while a game is loaded
 int HandlerReads;
 
 uint8_t ReadSixteen(uint32_t) {
@@ -33,6 +35,8 @@ class BasicBot : public ::testing::Test {
   void SetUp() override {
     savedRam = RAM;
     RAM = TestRam;
+    savedGame = CurrentGame;
+    CurrentGame = &TestGame;
     std::memset(TestRam, 0, sizeof(TestRam));
     ResetHandlerTables();
     MapReadRange(16, 16, ReadSixteen);
@@ -51,6 +55,7 @@ class BasicBot : public ::testing::Test {
   }
   void TearDown() override {
     RAM = savedRam;
+    CurrentGame = savedGame;
     BotQueue = nullptr;
   }
 
@@ -65,6 +70,7 @@ class BasicBot : public ::testing::Test {
 
   uint32_t queue[kBotInputWords];
   uint8_t* savedRam = nullptr;
+  GameDescription* savedGame = nullptr;
 };
 
 TEST_F(BasicBot, ExpressionTable) {
