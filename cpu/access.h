@@ -11,8 +11,8 @@
 
 #include <cstdint>
 
-#include "core/cartridge.h"
-#include "core/cpu_memory.h"
+#include "core/cartridge/cartridge.h"
+#include "core/machine/cpu_memory.h"
 #include "cpu/cpu.h"
 
 // The opcode bodies and addressing helpers are small and called from one dispatch; forcing

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "core/cpu_memory.h"
-#include "core/state_var.h"
+#include "core/machine/cpu_memory.h"
+#include "core/states/state_var.h"
 
 CpuState Cpu;
 CpuState CpuStateBackup;

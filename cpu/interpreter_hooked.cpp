@@ -1,7 +1,7 @@
 // The debugger's interpreter: the same bodies with every access through the read/write
 // hooks (or the handler tables), the instruction hook before each instruction, and a dry
 // pass that lets breakpoints fire before the instruction changes anything.
-#include "core/cpu_memory.h"
+#include "core/machine/cpu_memory.h"
 #include "cpu/run_frame.h"
 
 namespace cpu_ops {

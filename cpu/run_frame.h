@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "core/apu.h"
-#include "core/machine.h"
+#include "core/apu/apu.h"
+#include "core/machine/machine.h"
 #include "cpu/instructions.h"
 
 namespace cpu_ops {

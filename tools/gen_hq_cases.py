@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Turns the hq2x and hq3x case tables (drivers/common/hq_cases/*.tsv) into the C++ tables
-the magnifiers compile (drivers/common/hq_cases/*.inc).
+"""Turns the hq2x and hq3x case tables (drivers/common/magnifiers/hq_cases/*.tsv) into the C++ tables
+the magnifiers compile (drivers/common/magnifiers/hq_cases/*.inc).
 
 Each TSV row names one output pixel's rule for one neighbour pattern: "W5", "I<k>_<args>" or
 "D<a><b>?<rule>:<rule>". The rule texts are copied as they are; the magnifiers parse them at
@@ -13,7 +13,7 @@ import re
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-CASES = ROOT / "drivers" / "common" / "hq_cases"
+CASES = ROOT / "drivers" / "common" / "magnifiers" / "hq_cases"
 RULE = re.compile(r"^(D[1-9][1-9]\?[A-Z0-9_]+:[A-Z0-9_]+|[A-Z0-9_]+)$")
 
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "boards/board_inits.h"
-#include "core/board_table.h"
+#include "core/cartridge/board_table.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
-#include "core/board_table.h"
-#include "core/machine.h"
-#include "core/state_registry.h"
+#include "core/cartridge/board_table.h"
+#include "core/machine/machine.h"
+#include "core/states/state_registry.h"
 #include "support/rom_harness.h"
 
 namespace {

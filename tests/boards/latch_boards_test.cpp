@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "boards/latch_core.h"
-#include "core/board_hooks.h"
-#include "core/board_table.h"
-#include "core/cartridge.h"
-#include "core/cpu_memory.h"
-#include "core/ines.h"
-#include "core/machine.h"
-#include "core/ppu.h"
+#include "boards/latch/latch_core.h"
+#include "core/cartridge/board_hooks.h"
+#include "core/cartridge/board_table.h"
+#include "core/cartridge/cartridge.h"
+#include "core/loaders/ines.h"
+#include "core/machine/cpu_memory.h"
+#include "core/machine/machine.h"
+#include "core/ppu/ppu.h"
 #include "support/rom_harness.h"
 
 namespace {

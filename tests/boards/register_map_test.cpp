@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "boards/mmc3_core.h"
-#include "core/board_hooks.h"
-#include "core/board_table.h"
-#include "core/cartridge.h"
-#include "core/cpu_memory.h"
-#include "core/machine.h"
-#include "core/ppu.h"
-#include "core/save_state.h"
+#include "boards/mmc3/mmc3_core.h"
+#include "core/cartridge/board_hooks.h"
+#include "core/cartridge/board_table.h"
+#include "core/cartridge/cartridge.h"
+#include "core/machine/cpu_memory.h"
+#include "core/machine/machine.h"
+#include "core/ppu/ppu.h"
+#include "core/states/save_state.h"
 #include "cpu/cpu.h"
 #include "support/board_test.h"
 #include "support/rom_harness.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/apu.h"
-#include "core/machine.h"
+#include "core/apu/apu.h"
+#include "core/machine/machine.h"
 #include "support/driver_double.h"
 
 namespace cpu_test {

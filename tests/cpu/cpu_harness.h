@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/cpu_memory.h"
+#include "core/machine/cpu_memory.h"
 #include "cpu/cpu.h"
 
 namespace cpu_test {

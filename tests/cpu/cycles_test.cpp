@@ -2,7 +2,7 @@
 // that carries over between runs, and the clock the picture unit reads.
 #include <gtest/gtest.h>
 
-#include "core/machine.h"
+#include "core/machine/machine.h"
 #include "cpu_harness.h"
 
 namespace {

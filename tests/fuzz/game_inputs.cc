@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <map>
 
-#include "core/board_table.h"
-#include "core/cpu_memory.h"
-#include "core/game_stream.h"
-#include "core/helpers.h"
-#include "core/machine.h"
-#include "core/save_state.h"
+#include "core/cartridge/board_table.h"
+#include "core/cartridge/game_stream.h"
+#include "core/machine/cpu_memory.h"
+#include "core/machine/helpers.h"
+#include "core/machine/machine.h"
+#include "core/states/save_state.h"
 #include "harnesses.h"
 #include "support/driver_double.h"
 #include "support/rom_harness.h"

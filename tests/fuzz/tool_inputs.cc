@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "drivers/common/basic_bot.h"
-#include "drivers/common/macro_editor.h"
+#include "drivers/common/tool_windows/basic_bot.h"
+#include "drivers/common/tool_windows/macro_editor.h"
 #include "harnesses.h"
 
 namespace fuzz {

@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "core/apu.h"
-#include "core/machine.h"
-#include "core/sound.h"
-#include "core/sound_filter.h"
+#include "core/apu/apu.h"
+#include "core/apu/sound.h"
+#include "core/apu/sound_filter.h"
+#include "core/machine/machine.h"
 #include "support/rom_harness.h"
 #include "support/test_roms.h"
 

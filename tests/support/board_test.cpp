@@ -3,11 +3,11 @@
 
 #include <cstring>
 
-#include "core/board_hooks.h"
-#include "core/cartridge.h"
-#include "core/machine.h"
-#include "core/ppu.h"
-#include "core/state_registry.h"
+#include "core/cartridge/board_hooks.h"
+#include "core/cartridge/cartridge.h"
+#include "core/machine/machine.h"
+#include "core/ppu/ppu.h"
+#include "core/states/state_registry.h"
 #include "cpu/cpu.h"
 #include "support/rom_harness.h"
 

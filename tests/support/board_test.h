@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/board_table.h"
-#include "core/cpu_memory.h"
+#include "core/cartridge/board_table.h"
+#include "core/machine/cpu_memory.h"
 
 namespace board_test {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <system_error>
 
-#include "core/driver.h"
-#include "core/file_paths.h"
-#include "drivers/common/macro_editor.h"
+#include "core/cartridge/file_paths.h"
+#include "core/machine/driver.h"
+#include "drivers/common/tool_windows/macro_editor.h"
 
 namespace fs = std::filesystem;
 

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "core/cpu_memory.h"
-#include "core/machine.h"
+#include "core/machine/cpu_memory.h"
+#include "core/machine/machine.h"
 #include "cpu/cpu.h"
 #include "support/driver_double.h"
 

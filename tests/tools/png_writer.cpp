@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/driver.h"
+#include "core/machine/driver.h"
 
 namespace {
 

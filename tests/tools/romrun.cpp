@@ -14,10 +14,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/apu.h"
-#include "core/cpu_memory.h"
-#include "core/file_paths.h"
-#include "core/save_state.h"
+#include "core/apu/apu.h"
+#include "core/cartridge/file_paths.h"
+#include "core/machine/cpu_memory.h"
+#include "core/states/save_state.h"
 #include "png_writer.h"
 #include "support/driver_double.h"
 #include "support/rom_harness.h"

@@ -1,0 +1,6 @@
+// SGROM: MMC1 board with 256 KB PRG, 8 KB CHR RAM, no WRAM.
+#include "boards/board_inits.h"
+#include "boards/mmc1/mmc1_core.h"
+#include "core/cartridge/board_table.h"
+
+void InitBoardSGROM(CartridgeInfo* info) { Mmc1Core_Init(info, 256, 0, 0, 0); }

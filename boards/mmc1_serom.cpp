@@ -1,6 +1,0 @@
-// SEROM: MMC1 board with 32 KB PRG, 64 KB CHR, no WRAM.
-#include "boards/board_inits.h"
-#include "boards/mmc1_core.h"
-#include "core/board_table.h"
-
-void InitBoardSEROM(CartridgeInfo* info) { Mmc1Core_Init(info, 32, 64, 0, 0); }

@@ -1,6 +1,0 @@
-// SKROM: MMC1 board with 256 KB PRG, 64 KB CHR and 8 KB WRAM (battery from the image).
-#include "boards/board_inits.h"
-#include "boards/mmc1_core.h"
-#include "core/board_table.h"
-
-void InitBoardSKROM(CartridgeInfo* info) { Mmc1Core_Init(info, 256, 64, 8, info->hasBattery); }

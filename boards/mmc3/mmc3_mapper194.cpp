@@ -1,0 +1,20 @@
+// iNES 194: MMC3 with 2 KB of CHR RAM answering as CHR banks 0 and 1.
+#include "boards/board_inits.h"
+#include "boards/mmc3/mmc3_core.h"
+#include "boards/mmc3/mmc3_derived.h"
+#include "core/cartridge/board_table.h"
+#include "core/cartridge/cartridge.h"
+
+namespace {
+
+void Mapper194_ChrWrap(uint32_t address, uint8_t bank) {
+  SetChrBank1kFromChip((bank <= 1) ? kMmc3ChrRamChip : 0, address, bank);
+}
+
+}  // namespace
+
+void InitMapper194(CartridgeInfo* info) {
+  Mmc3Core_Init(info, 512, 256, 8, info->hasBattery);
+  Mmc3ChrWrap = Mapper194_ChrWrap;
+  Mmc3Derived_AddChrRam(2048);
+}

@@ -1,0 +1,68 @@
+// iNES 208: MMC3 for CHR, IRQ and mirroring, one 32 KB PRG bank from $4800, and a
+// protection device at $5000-$5FFF that XORs written bytes with a table.
+#include "boards/board_inits.h"
+#include "boards/mmc3/mmc3_core.h"
+#include "boards/mmc3/mmc3_derived.h"
+#include "core/cartridge/board_table.h"
+#include "core/cartridge/cartridge.h"
+#include "core/machine/cpu_memory.h"
+
+namespace {
+
+// E0-E3: protection bytes ($5800-$5803, read back). E4 ($5000): XOR table index.
+// E5 ($4800 bits 0 and 4): the 32 KB PRG bank.
+const uint8_t kMapper208Xor[256] = {
+#define ROW0 0x59, 0x59, 0x59, 0x59, 0x59, 0x59, 0x59, 0x59, 0x59, 0x49, 0x19, 0x09, 0x59, 0x49, 0x19, 0x09
+#define ROW1 0x59, 0x59, 0x59, 0x59, 0x59, 0x59, 0x59, 0x59, 0x51, 0x41, 0x11, 0x01, 0x51, 0x41, 0x11, 0x01
+#define ROW4 0x00, 0x10, 0x40, 0x50, 0x00, 0x10, 0x40, 0x50, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00
+#define ROW5 0x08, 0x18, 0x48, 0x58, 0x08, 0x18, 0x48, 0x58, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00
+#define ROW8 0x59, 0x59, 0x59, 0x59, 0x59, 0x59, 0x59, 0x59, 0x58, 0x48, 0x18, 0x08, 0x58, 0x48, 0x18, 0x08
+#define ROW9 0x59, 0x59, 0x59, 0x59, 0x59, 0x59, 0x59, 0x59, 0x50, 0x40, 0x10, 0x00, 0x50, 0x40, 0x10, 0x00
+#define ROW12 0x01, 0x11, 0x41, 0x51, 0x01, 0x11, 0x41, 0x51, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00
+#define ROW13 0x09, 0x19, 0x49, 0x59, 0x09, 0x19, 0x49, 0x59, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00
+    ROW0, ROW1, ROW0, ROW1, ROW4, ROW5, ROW4, ROW5, ROW8, ROW9, ROW8, ROW9, ROW12, ROW13, ROW12, ROW13,
+#undef ROW0
+#undef ROW1
+#undef ROW4
+#undef ROW5
+#undef ROW8
+#undef ROW9
+#undef ROW12
+#undef ROW13
+};
+
+void Mapper208_PrgWrap(uint32_t, uint8_t) { SetPrgBank32k(0x8000, Mmc3ExtraRegs[5] & 3); }
+
+void Mapper208_WritePrg(uint32_t, uint8_t value) {
+  Mmc3ExtraRegs[5] = uint8_t((value & 1) | ((value >> 3) & 2));
+  Mmc3Core_SyncPrg(Mmc3Command);
+}
+
+void Mapper208_WriteProtection(uint32_t address, uint8_t value) {
+  if (address < 0x5800) {
+    Mmc3ExtraRegs[4] = value;
+  } else {
+    Mmc3ExtraRegs[address & 3] = value ^ kMapper208Xor[Mmc3ExtraRegs[4]];
+  }
+}
+
+uint8_t Mapper208_ReadProtection(uint32_t address) { return Mmc3ExtraRegs[address & 3]; }
+
+void Mapper208_Power() {
+  Mmc3Derived_ClearOuterRegs();  // every power-on starts the same
+  Mmc3ExtraRegs[5] = 3;
+  Mmc3Core_Power();
+  MapWriteRange(0x4800, 0x4FFF, Mapper208_WritePrg);
+  MapWriteRange(0x5000, 0x5FFF, Mapper208_WriteProtection);
+  MapReadRange(0x5800, 0x5FFF, Mapper208_ReadProtection);
+  MapReadRange(0x8000, 0xFFFF, ReadCpuPage);
+}
+
+}  // namespace
+
+void InitMapper208(CartridgeInfo* info) {
+  Mmc3Core_Init(info, 128, 256, 0, 0);
+  Mmc3PrgWrap = Mapper208_PrgWrap;
+  info->power = Mapper208_Power;
+  Mmc3Derived_AddOuterRegs(6);
+}

@@ -1,6 +1,0 @@
-// TKROM: MMC3 board with 512 KB PRG, 256 KB CHR and 8 KB WRAM (battery from the image).
-#include "boards/board_inits.h"
-#include "boards/mmc3_core.h"
-#include "core/board_table.h"
-
-void InitBoardTKROM(CartridgeInfo* info) { Mmc3Core_Init(info, 512, 256, 8, info->hasBattery); }

@@ -1,0 +1,6 @@
+// EWROM: MMC5 board with 32 KB of WRAM, battery from the image.
+#include "boards/board_inits.h"
+#include "boards/mmc5/mmc5.h"
+#include "core/cartridge/board_table.h"
+
+void InitBoardEWROM(CartridgeInfo* info) { Mmc5Core_Init(info, 32, info->hasBattery); }

@@ -1,0 +1,12 @@
+// Sunsoft's UNROM variant: the 16 KB PRG bank in the high nibble (iNES 93).
+#include "boards/board_inits.h"
+#include "boards/latch/latch_core.h"
+#include "core/cartridge/cartridge.h"
+
+static void Sync() {
+  SetPrgBank16k(0x8000, LatchValue >> 4);
+  SetPrgBank16k(0xC000, -1);
+  SetChrBank8k(0);
+}
+
+void InitBoardSUNSOFTUNROM(CartridgeInfo* info) { LatchCore_Init(info, Sync, 0, 0x8000, 0xFFFF); }

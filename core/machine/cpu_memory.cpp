@@ -1,0 +1,85 @@
+// Per-address handler tables, work RAM handlers and the Game Genie's shadow tables.
+#include "core/machine/cpu_memory.h"
+
+#include <cstring>
+
+#include "core/machine/helpers.h"
+#include "cpu/cpu.h"
+
+ReadHandler ReadHandlers[kAddressSpace];
+WriteHandler WriteHandlers[kAddressSpace];
+ReadHandler* ShadowReadHandlers = nullptr;
+WriteHandler* ShadowWriteHandlers = nullptr;
+int32_t ShadowHandlersActive = 0;
+uint8_t* RAM = nullptr;
+int32_t PeekMode = 0;
+
+constexpr uint32_t kShadowBase = 0x8000;
+constexpr uint32_t kShadowEntries = kAddressSpace - kShadowBase;
+
+uint8_t ReadOpenBus(uint32_t) { return Cpu.dataBus; }
+void IgnoreWrite(uint32_t, uint8_t) {}
+uint8_t ReadRam(uint32_t address) { return RAM[address & 0x7FF]; }
+void WriteRam(uint32_t address, uint8_t value) { RAM[address & 0x7FF] = value; }
+uint8_t ReadRamMirrored(uint32_t address) { return RAM[address & 0x7FF]; }
+void WriteRamMirrored(uint32_t address, uint8_t value) { RAM[address & 0x7FF] = value; }
+
+static ReadHandler* ReadSlot(uint32_t address) {
+  if (ShadowHandlersActive && address >= kShadowBase) return &ShadowReadHandlers[address - kShadowBase];
+  return &ReadHandlers[address];
+}
+
+static WriteHandler* WriteSlot(uint32_t address) {
+  if (ShadowHandlersActive && address >= kShadowBase) return &ShadowWriteHandlers[address - kShadowBase];
+  return &WriteHandlers[address];
+}
+
+void MapReadRange(uint32_t start, uint32_t end, ReadHandler h) {
+  if (!h) h = ReadOpenBus;
+  if (end >= kAddressSpace) end = kAddressSpace - 1;
+  for (uint32_t a = start; a <= end && a < kAddressSpace; a++) *ReadSlot(a) = h;
+}
+
+void MapWriteRange(uint32_t start, uint32_t end, WriteHandler h) {
+  if (!h) h = IgnoreWrite;
+  if (end >= kAddressSpace) end = kAddressSpace - 1;
+  for (uint32_t a = start; a <= end && a < kAddressSpace; a++) *WriteSlot(a) = h;
+}
+
+ReadHandler QueryReadHandler(uint32_t address) { return *ReadSlot(address & 0xFFFF); }
+WriteHandler QueryWriteHandler(uint32_t address) { return *WriteSlot(address & 0xFFFF); }
+
+int32_t EnableShadowHandlers() {
+  if (ShadowHandlersActive) return 1;  // keep the tables already allocated
+  auto* reads = static_cast<ReadHandler*>(AllocateOrReport(sizeof(ReadHandler) * kShadowEntries));
+  auto* writes = static_cast<WriteHandler*>(AllocateOrReport(sizeof(WriteHandler) * kShadowEntries));
+  if (!reads || !writes) {
+    FreeMemory(reads);
+    FreeMemory(writes);
+    return 0;
+  }
+  ShadowReadHandlers = reads;
+  ShadowWriteHandlers = writes;
+  ShadowHandlersActive = 1;
+  return 1;
+}
+
+void DisableShadowHandlers() {
+  if (!ShadowHandlersActive) return;
+  std::memcpy(&ReadHandlers[kShadowBase], ShadowReadHandlers, sizeof(ReadHandler) * kShadowEntries);
+  std::memcpy(&WriteHandlers[kShadowBase], ShadowWriteHandlers, sizeof(WriteHandler) * kShadowEntries);
+  FreeMemory(ShadowReadHandlers);
+  FreeMemory(ShadowWriteHandlers);
+  ShadowReadHandlers = nullptr;
+  ShadowWriteHandlers = nullptr;
+  ShadowHandlersActive = 0;
+}
+
+void ResetHandlerTables() {
+  MapReadRange(0, 0xFFFF, ReadOpenBus);
+  MapWriteRange(0, 0xFFFF, IgnoreWrite);
+  MapReadRange(0x0000, 0x07FF, ReadRam);
+  MapWriteRange(0x0000, 0x07FF, WriteRam);
+  MapReadRange(0x0800, 0x1FFF, ReadRamMirrored);
+  MapWriteRange(0x0800, 0x1FFF, WriteRamMirrored);
+}
