@@ -1,6 +1,7 @@
 // iNES 6 (front-fare copier): 16 KB PRG with 8 KB pages of the board's 32 KB CHR RAM, or
 // 8 KB CHR ROM banks in CHR mode, and a 16-bit up-counting cycle IRQ at $4501-$4503.
 #include "boards/board_inits.h"
+#include "boards/irq/copier_registers.h"
 #include "core/cartridge/board_table.h"
 #include "core/cartridge/cartridge.h"
 #include "core/loaders/ines.h"
@@ -33,28 +34,8 @@ void PointChrRam() {
 }
 
 void WriteLow(uint32_t address, uint8_t value) {
-  switch (address) {
-    case 0x42FE:
-      SetInesSingleScreen((value >> 4) & 1);
-      Mode = value & 0x80;
-      break;
-    case 0x42FF:
-      SetInesMirroringInverted((value >> 4) & 1);
-      break;
-    case 0x4501:
-      InesIrqEnable = 0;
-      ClearIrq(IrqBoard);
-      break;
-    case 0x4502:
-      InesIrqCounter = (InesIrqCounter & 0xFF00) | value;
-      break;
-    case 0x4503:
-      InesIrqCounter = (InesIrqCounter & 0x00FF) | (int32_t(value) << 8);
-      InesIrqEnable = 1;
-      break;
-    default:
-      break;
-  }
+  if (address == 0x42FE) Mode = value & 0x80;
+  WriteCopierRegister(address, value);
 }
 
 void WriteHigh(uint32_t, uint8_t value) {
@@ -70,16 +51,6 @@ void WriteHigh(uint32_t, uint8_t value) {
   uint32_t page = value & 3;
   for (uint32_t i = 0; i < 8; i++) InesChrBanks[i] = uint16_t(page * 8 + i);
   PointChrRam();
-}
-
-void IrqClock(int cycles) {
-  if (!InesIrqEnable) return;
-  InesIrqCounter += cycles;
-  if (InesIrqCounter > 0xFFFF) {
-    RaiseIrq(IrqBoard);
-    InesIrqEnable = 0;
-    InesIrqCounter = 0;
-  }
 }
 
 // After RestoreInesBanks: the RAM pages from the recorded banks (ROM banks are back already).
@@ -107,6 +78,6 @@ void InitMapper6() {
   AddExState(&ChrFromRam, 1, 0, "M6CR");
   MapWriteRange(0x4020, 0x5FFF, WriteLow);
   MapWriteRange(0x8000, 0xFFFF, WriteHigh);
-  CpuCycleHook = IrqClock;
+  CpuCycleHook = ClockCopierIrq;
   InesRestoreHook = Restore;
 }
