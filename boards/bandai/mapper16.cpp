@@ -7,20 +7,6 @@
 #include "core/machine/cpu_memory.h"
 #include "cpu/cpu.h"
 
-void Mapper16Mirroring(uint8_t value) {
-  switch (value & 3) {
-    case 0:
-      SetInesMirroring(MirrorVertical);
-      break;
-    case 1:
-      SetInesMirroring(MirrorHorizontal);
-      break;
-    default:
-      SetInesSingleScreen(value & 1);
-      break;
-  }
-}
-
 void Mapper16Write(uint32_t address, uint8_t value) {
   uint32_t reg = address & 0x0F;
   if (reg < 8) {
@@ -32,7 +18,7 @@ void Mapper16Write(uint32_t address, uint8_t value) {
       SetInesPrgBank16k(0x8000, value);
       break;
     case 0x9:
-      Mapper16Mirroring(value);
+      SetInesMirroringCode(value);
       break;
     case 0xA:
       ClearIrq(IrqBoard);

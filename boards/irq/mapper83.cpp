@@ -41,7 +41,7 @@ void Write(uint32_t address, uint8_t value) {
       break;
     case 0x8100:
       InesMapperBytes[kIrqArm] = value & 0x80;
-      Mapper16Mirroring(value);
+      SetInesMirroringCode(value);
       break;
     case 0x8200:
       InesIrqCounter = (InesIrqCounter & 0xFF00) | value;

@@ -20,20 +20,7 @@ void Vrc24_WriteMode(uint8_t value) {
 }
 
 void Vrc24_WriteMirroring(uint8_t value) {
-  switch (value & 3) {
-    case 0:
-      SetInesMirroring(MirrorVertical);
-      break;
-    case 1:
-      SetInesMirroring(MirrorHorizontal);
-      break;
-    case 2:
-      SetInesSingleScreen(0);
-      break;
-    default:
-      SetInesSingleScreen(1);
-      break;
-  }
+  SetInesMirroringCode(value);
 }
 
 void Vrc24_WriteChr(int reg, int half, uint8_t value, int shift) {

@@ -48,20 +48,7 @@ void WriteRegisters(uint32_t address, uint8_t value) {
       SetInesPrgBank8k(0xC000, value);
       break;
     case 12:
-      switch (value & 3) {
-        case 0:
-          SetInesMirroring(MirrorVertical);
-          break;
-        case 1:
-          SetInesMirroring(MirrorHorizontal);
-          break;
-        case 2:
-          SetInesSingleScreen(0);
-          break;
-        default:
-          SetInesSingleScreen(1);
-          break;
-      }
+      SetInesMirroringCode(value);
       break;
     case 13:
       InesIrqEnable = value;

@@ -32,7 +32,7 @@ void Write(uint32_t address, uint8_t value) {
       ClearIrq(IrqBoard);
       break;
     case 0xE800:
-      Mapper16Mirroring(value);
+      SetInesMirroringCode(value);
       break;
     case 0xF800:
       SetInesPrgBank16k(0x8000, value);

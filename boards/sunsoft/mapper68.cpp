@@ -55,20 +55,7 @@ void Write(uint32_t address, uint8_t value) {
     case 0xE000:
       InesMapperBytes[8] = value;
       if (!(value & 0x10)) {
-        switch (value & 3) {
-          case 0:
-            SetInesMirroring(MirrorVertical);
-            break;
-          case 1:
-            SetInesMirroring(MirrorHorizontal);
-            break;
-          case 2:
-            SetInesSingleScreen(0);
-            break;
-          default:
-            SetInesSingleScreen(1);
-            break;
-        }
+        SetInesMirroringCode(value);
       } else if (InesChrRomSize8k != 0) {
         ApplyNametables();
       }

@@ -422,3 +422,17 @@ void SetInesSingleScreen(int page) {
   InesMirroring = uint8_t(0x10 + page);
   SetMirroring(MirrorSingleLow + page);
 }
+
+void SetInesMirroringCode(uint8_t code) {
+  switch (code & 3) {
+    case 0:
+      SetInesMirroring(MirrorVertical);
+      break;
+    case 1:
+      SetInesMirroring(MirrorHorizontal);
+      break;
+    default:
+      SetInesSingleScreen(code & 1);
+      break;
+  }
+}

@@ -82,3 +82,6 @@ void SetInesChrRamBank1k(uint32_t address, int32_t bank);
 void SetInesMirroring(int mode);
 void SetInesMirroringInverted(int mode);
 void SetInesSingleScreen(int page);
+// The two-bit mirroring code several boards share: 0 vertical, 1 horizontal, 2 and 3 one
+// screen of name-table bank 0 or 1.
+void SetInesMirroringCode(uint8_t code);
