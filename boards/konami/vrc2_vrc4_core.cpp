@@ -19,9 +19,7 @@ void Vrc24_WriteMode(uint8_t value) {
   InesMapperBytes[kVrc24Mode] = value;
 }
 
-void Vrc24_WriteMirroring(uint8_t value) {
-  SetInesMirroringCode(value);
-}
+void Vrc24_WriteMirroring(uint8_t value) { SetInesMirroringCode(value); }
 
 void Vrc24_WriteChr(int reg, int half, uint8_t value, int shift) {
   uint8_t& r = InesMapperBytes[kVrc24Chr + (reg & 7)];
