@@ -150,51 +150,71 @@ static inline uint64_t DecodeTile(uint32_t low, uint32_t high, uint32_t palette)
 }
 
 // The common path, with no hook to call. Each tile is decoded into its 8 pixels once, as it is
-// fetched; fine X then takes the last pixels of the older tile and the first of the newer
-// one. The shift registers and the output pointer live in locals for the whole run (stores of
-// pixels through a byte pointer would otherwise make the compiler reload every global after
-// each tile) and are stored back for the other paths and the next call.
+// fetched, and laid down in a pixel stream where the tile of fetch step t starts at pixel 8t;
+// the line pixels are that stream shifted by fine X and two tiles (column c is stream pixel
+// c + 16 + FineX), so the loop never looks at fine X and the drawn part is one copy at the end.
+// The two tiles already in the shift registers are decoded first, with the palettes and fine
+// X of now, as a draw after a mid-line write must. The loop keeps everything in locals (stores
+// through a byte pointer would otherwise make the compiler reload every global after each
+// tile); the shift registers are rebuilt from the last fetched bytes at the end.
 static void FetchPlain(int from, int to, uint32_t& address, uint32_t base, uint32_t fy,
                        uint8_t* const* pages) {
+  // Steps 0-33, two tiles of the pipeline before step 0 and one word of slack for the copy.
+  uint8_t stream[(34 + 2 + 1) * 8];
+  uint32_t fetched[34 + 2];               // per step: pattern low in bits 0-7, high in 8-15, palette in 16-17
+  uint8_t* const streamAt = stream + 16;  // pixel 8t of step t, t >= -2
+  uint32_t* const fetchedAt = fetched + 2;
+  const uint32_t attributes = AttributeShift;
+  fetchedAt[from - 2] = (PatternShift[0] >> 8 & 0xFF) | (PatternShift[1] & 0xFF00) | (attributes & 3) << 16;
+  fetchedAt[from - 1] =
+      (PatternShift[0] & 0xFF) | (PatternShift[1] << 8 & 0xFF00) | (attributes >> 2 & 3) << 16;
+  for (int t = from - 2; t < from; t++) {
+    const uint32_t f = fetchedAt[t];
+    const uint64_t pixels = DecodeTile(f & 0xFF, f >> 8 & 0xFF, f >> 16);
+    std::memcpy(streamAt + 8 * t, &pixels, 8);
+  }
+
   uint32_t a = address;
-  uint32_t patternLow = PatternShift[0], patternHigh = PatternShift[1], attributes = AttributeShift;
-  uint64_t older = DecodeTile(patternLow >> 8, patternHigh >> 8, attributes & 3);
-  uint64_t newer = DecodeTile(patternLow & 0xFF, patternHigh & 0xFF, (attributes >> 2) & 3);
-  uint8_t* out = LineOutput;
-  const uint32_t fineX = FineX & 7;
-  uint8_t* const nametables[4] = {NametablePages[0], NametablePages[1], NametablePages[2], NametablePages[3]};
+  const uint32_t row = base + fy;
   for (int x = from; x < to;) {
     // A run of tiles along one nametable row, up to where coarse X wraps into the other
     // horizontal nametable.
-    const uint8_t* nt = nametables[(a >> 10) & 3];
+    const uint8_t* nt = NametablePages[(a >> 10) & 3];
     const uint8_t* tiles = nt + (a & 0x3E0);
     const uint8_t* attributeRow = nt + 0x3C0 + (((a >> 7) & 7) << 3);
     const uint32_t lowerHalf = (a & 0x40) >> 4;  // the attribute byte's lower two quarters
     uint32_t cx = a & 0x1F;
     const int end = to - x < int(32 - cx) ? to : x + int(32 - cx);
     for (; x < end; x++, cx++) {
-      if (x >= 2) {
-        const uint64_t pixels = fineX ? (older >> (8 * fineX)) | (newer << (64 - 8 * fineX)) : older;
-        std::memcpy(out, &pixels, 8);
-        out += 8;
-      }
-      const uint32_t q = base + uint32_t(tiles[cx]) * 16 + fy;
+      const uint32_t q = row + uint32_t(tiles[cx]) * 16;
       const uint8_t* page = pages[q >> 10];
-      const uint32_t attribute = (attributeRow[cx >> 2] >> ((cx & 2) + lowerHalf)) & 3;
+      const uint32_t palette = (attributeRow[cx >> 2] >> ((cx & 2) + lowerHalf)) & 3;
       const uint32_t low = page[q], high = page[q + 8];
-      attributes = (attributes >> 2) | (attribute << 2);
-      patternLow = (patternLow << 8) | low;
-      patternHigh = (patternHigh << 8) | high;
-      older = newer;
-      newer = DecodeTile(low, high, attribute);
+      fetchedAt[x] = low | high << 8 | palette << 16;
+      const uint64_t pixels = DecodeTile(low, high, palette);
+      std::memcpy(streamAt + 8 * x, &pixels, 8);
     }
     a = cx == 32 ? (a & ~0x1Fu) ^ 0x400 : (a & ~0x1Fu) | cx;
   }
+  address = a;
+
+  const int firstDrawn = from < 2 ? 2 : from;
+  if (to > firstDrawn) {
+    const size_t bytes = size_t(to - firstDrawn) * 8;
+    std::memcpy(LineOutput, streamAt + 8 * (firstDrawn - 2) + (FineX & 7), bytes);
+    LineOutput += bytes;
+  }
+  // The shift registers as if the tiles had gone through them one by one.
+  uint32_t patternLow = PatternShift[0], patternHigh = PatternShift[1], shiftedAttributes = attributes;
+  for (int t = to - 4 < from ? from : to - 4; t < to; t++) {
+    const uint32_t f = fetchedAt[t];
+    patternLow = (patternLow << 8) | (f & 0xFF);
+    patternHigh = (patternHigh << 8) | (f >> 8 & 0xFF);
+    shiftedAttributes = (shiftedAttributes >> 2) | (f >> 16) << 2;
+  }
   PatternShift[0] = patternLow;
   PatternShift[1] = patternHigh;
-  AttributeShift = attributes;
-  LineOutput = out;
-  address = a;
+  AttributeShift = shiftedAttributes;
 }
 
 // Boards that latch on the fetch address (MMC2/MMC4, A12 counters) see every nametable and

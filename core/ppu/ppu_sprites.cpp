@@ -23,6 +23,34 @@ static uint8_t ReverseBits(uint8_t m) {
   return uint8_t((m & 0xAA) >> 1 | (m & 0x55) << 1);
 }
 
+// Which of the 64 sprites cover each line, worked out from a copy of sprite RAM and the
+// sprite height: games rewrite sprite RAM about once a frame, so the 64 range tests per line
+// become one look-up. Any difference from the copy (however sprite RAM was written) or a
+// height change rebuilds the table.
+static uint64_t LineSprites[256];
+static uint8_t LineSpritesRam[256];
+static uint32_t LineSpritesHeight = 0;  // 0: not built
+
+static uint64_t SpritesOnLine(uint32_t line, uint32_t height) {
+  if (line >= 256) {  // no table row; not a visible line
+    uint64_t on = 0;
+    for (uint32_t i = 0; i < 64; i++)
+      if (line - SpriteRam[i * 4] < height) on |= uint64_t(1) << i;
+    return on;
+  }
+  if (LineSpritesHeight != height || std::memcmp(LineSpritesRam, SpriteRam, sizeof LineSpritesRam) != 0) {
+    std::memcpy(LineSpritesRam, SpriteRam, sizeof LineSpritesRam);
+    LineSpritesHeight = height;
+    std::memset(LineSprites, 0, sizeof LineSprites);
+    for (uint32_t i = 0; i < 64; i++) {
+      const uint32_t top = SpriteRam[i * 4];
+      const uint32_t bottom = top + height < 256 ? top + height : 256;
+      for (uint32_t y = top; y < bottom; y++) LineSprites[y] |= uint64_t(1) << i;
+    }
+  }
+  return LineSprites[line];
+}
+
 void FetchSpriteLine() {
   uint32_t line = uint32_t(CurrentScanline);
   uint32_t height = (PpuControl & 0x20) ? 16 : 8;
@@ -33,10 +61,10 @@ void FetchSpriteLine() {
       (Mmc5Rendering && (PpuAddressHook || ActiveChrPages == ChrPages)) ? Mmc5SpritePages : ChrPages;
   int count = 0;
   uint8_t zero = 0;
-  for (int i = 0; i < 64; i++) {
+  for (uint64_t on = SpritesOnLine(line, height); on; on &= on - 1) {
+    const int i = std::countr_zero(on);
     const uint8_t* s = SpriteRam + i * 4;
     uint32_t e = line - s[0];
-    if (e >= height) continue;
     if (count == SpriteLimit) {
       PpuStatus |= 0x20;
       break;
