@@ -149,6 +149,17 @@ static inline uint64_t DecodeTile(uint32_t low, uint32_t high, uint32_t palette)
   return QuadColours[palette][left] | uint64_t(QuadColours[palette][right]) << 32;
 }
 
+// The palettes of a nametable row's 32 tiles, two bits each, tile 0 in the lowest bits, from
+// the row's 8 attribute bytes (lowerHalf 4 picks the bottom two quarters of each byte): each
+// byte's left quarter goes to its first two tiles, the right quarter to the other two.
+static inline uint64_t RowPalettes(const uint8_t* attributeRow, uint32_t lowerHalf) {
+  uint64_t bytes;
+  std::memcpy(&bytes, attributeRow, 8);
+  const uint64_t quarters = bytes >> lowerHalf;
+  const uint64_t spread = (quarters & 0x0303030303030303ull) | ((quarters & 0x0C0C0C0C0C0C0C0Cull) << 2);
+  return spread | spread << 2;
+}
+
 // The common path, with no hook to call. Each tile is decoded into its 8 pixels once, as it is
 // fetched, and laid down in a pixel stream where the tile of fetch step t starts at pixel 8t;
 // the line pixels are that stream shifted by fine X and two tiles (column c is stream pixel
@@ -156,21 +167,26 @@ static inline uint64_t DecodeTile(uint32_t low, uint32_t high, uint32_t palette)
 // The two tiles already in the shift registers are decoded first, with the palettes and fine
 // X of now, as a draw after a mid-line write must. The loop keeps everything in locals (stores
 // through a byte pointer would otherwise make the compiler reload every global after each
-// tile); the shift registers are rebuilt from the last fetched bytes at the end.
+// tile); the shift registers are rebuilt from the fetched bytes at the end.
 static void FetchPlain(int from, int to, uint32_t& address, uint32_t base, uint32_t fy,
                        uint8_t* const* pages) {
-  // Steps 0-33, two tiles of the pipeline before step 0 and one word of slack for the copy.
-  uint8_t stream[(34 + 2 + 1) * 8];
-  uint32_t fetched[34 + 2];               // per step: pattern low in bits 0-7, high in 8-15, palette in 16-17
-  uint8_t* const streamAt = stream + 16;  // pixel 8t of step t, t >= -2
-  uint32_t* const fetchedAt = fetched + 2;
-  const uint32_t attributes = AttributeShift;
-  fetchedAt[from - 2] = (PatternShift[0] >> 8 & 0xFF) | (PatternShift[1] & 0xFF00) | (attributes & 3) << 16;
-  fetchedAt[from - 1] =
-      (PatternShift[0] & 0xFF) | (PatternShift[1] << 8 & 0xFF00) | (attributes >> 2 & 3) << 16;
+  // Per step t (from 4 steps before step 0): the decoded pixels, the pattern bytes and the
+  // palette; one word of slack in the stream for the fine-X copy.
+  constexpr int kBefore = 4;
+  uint8_t stream[(kBefore + 34 + 1) * 8];
+  uint8_t lowBytes[kBefore + 34], highBytes[kBefore + 34], paletteOf[kBefore + 34];
+  uint8_t* const streamAt = stream + 8 * kBefore;
+  uint8_t* const lowAt = lowBytes + kBefore;
+  uint8_t* const highAt = highBytes + kBefore;
+  uint8_t* const paletteAt = paletteOf + kBefore;
+  for (int k = 1; k <= 4; k++) {  // the shift registers hold steps from-4 .. from-1
+    lowAt[from - k] = uint8_t(PatternShift[0] >> (8 * (k - 1)));
+    highAt[from - k] = uint8_t(PatternShift[1] >> (8 * (k - 1)));
+  }
+  paletteAt[from - 2] = AttributeShift & 3;
+  paletteAt[from - 1] = (AttributeShift >> 2) & 3;
   for (int t = from - 2; t < from; t++) {
-    const uint32_t f = fetchedAt[t];
-    const uint64_t pixels = DecodeTile(f & 0xFF, f >> 8 & 0xFF, f >> 16);
+    const uint64_t pixels = DecodeTile(lowAt[t], highAt[t], paletteAt[t]);
     std::memcpy(streamAt + 8 * t, &pixels, 8);
   }
 
@@ -180,21 +196,22 @@ static void FetchPlain(int from, int to, uint32_t& address, uint32_t base, uint3
     // A run of tiles along one nametable row, up to where coarse X wraps into the other
     // horizontal nametable.
     const uint8_t* nt = NametablePages[(a >> 10) & 3];
-    const uint8_t* tiles = nt + (a & 0x3E0);
-    const uint8_t* attributeRow = nt + 0x3C0 + (((a >> 7) & 7) << 3);
-    const uint32_t lowerHalf = (a & 0x40) >> 4;  // the attribute byte's lower two quarters
-    uint32_t cx = a & 0x1F;
-    const int end = to - x < int(32 - cx) ? to : x + int(32 - cx);
-    for (; x < end; x++, cx++) {
-      const uint32_t q = row + uint32_t(tiles[cx]) * 16;
+    const uint32_t cx = a & 0x1F;
+    const int n = to - x < int(32 - cx) ? to - x : int(32 - cx);
+    const uint8_t* tiles = nt + (a & 0x3E0) + cx;
+    uint64_t palettes = RowPalettes(nt + 0x3C0 + (((a >> 7) & 7) << 3), (a & 0x40) >> 4) >> (2 * cx);
+    for (const int runEnd = x + n; x < runEnd; x++, tiles++, palettes >>= 2) {
+      const uint32_t q = row + uint32_t(*tiles) * 16;
       const uint8_t* page = pages[q >> 10];
-      const uint32_t palette = (attributeRow[cx >> 2] >> ((cx & 2) + lowerHalf)) & 3;
-      const uint32_t low = page[q], high = page[q + 8];
-      fetchedAt[x] = low | high << 8 | palette << 16;
+      const uint32_t palette = uint32_t(palettes) & 3;
+      const uint8_t low = page[q], high = page[q + 8];
+      lowAt[x] = low;
+      highAt[x] = high;
+      paletteAt[x] = uint8_t(palette);
       const uint64_t pixels = DecodeTile(low, high, palette);
       std::memcpy(streamAt + 8 * x, &pixels, 8);
     }
-    a = cx == 32 ? (a & ~0x1Fu) ^ 0x400 : (a & ~0x1Fu) | cx;
+    a = cx + uint32_t(n) == 32 ? (a & ~0x1Fu) ^ 0x400 : a + uint32_t(n);
   }
   address = a;
 
@@ -204,17 +221,13 @@ static void FetchPlain(int from, int to, uint32_t& address, uint32_t base, uint3
     std::memcpy(LineOutput, streamAt + 8 * (firstDrawn - 2) + (FineX & 7), bytes);
     LineOutput += bytes;
   }
-  // The shift registers as if the tiles had gone through them one by one.
-  uint32_t patternLow = PatternShift[0], patternHigh = PatternShift[1], shiftedAttributes = attributes;
-  for (int t = to - 4 < from ? from : to - 4; t < to; t++) {
-    const uint32_t f = fetchedAt[t];
-    patternLow = (patternLow << 8) | (f & 0xFF);
-    patternHigh = (patternHigh << 8) | (f >> 8 & 0xFF);
-    shiftedAttributes = (shiftedAttributes >> 2) | (f >> 16) << 2;
-  }
-  PatternShift[0] = patternLow;
-  PatternShift[1] = patternHigh;
-  AttributeShift = shiftedAttributes;
+  // The shift registers as if every tile had gone through them: the last four steps' bytes
+  // and the last two palettes.
+  PatternShift[0] = uint32_t(lowAt[to - 4]) << 24 | uint32_t(lowAt[to - 3]) << 16 |
+                    uint32_t(lowAt[to - 2]) << 8 | lowAt[to - 1];
+  PatternShift[1] = uint32_t(highAt[to - 4]) << 24 | uint32_t(highAt[to - 3]) << 16 |
+                    uint32_t(highAt[to - 2]) << 8 | highAt[to - 1];
+  AttributeShift = uint32_t(paletteAt[to - 1]) << 2 | paletteAt[to - 2];
 }
 
 // Boards that latch on the fetch address (MMC2/MMC4, A12 counters) see every nametable and
