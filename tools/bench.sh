@@ -33,16 +33,19 @@ if [ -f "$host_source" ] && [ -f "$core" ]; then
   gcc -O2 -o "$host" "$host_source" -ldl
 fi
 
-# Best of three runs of a command that prints "fps: N" (romrun) or "... fps N ..." (host).
-best_of_three() {
-  local best=0 fps
-  for _ in 1 2 3; do
-    fps="$("$@" 2>/dev/null | sed -n 's/.*fps:\{0,1\} \([0-9.]*\).*/\1/p' | tail -n 1)"
-    [ -n "$fps" ] || fps=0
-    best="$(awk -v a="$best" -v b="$fps" 'BEGIN { print (b > a) ? b : a }')"
-  done
-  echo "$best"
+# One run's frames per second from a command that prints "fps: N" (romrun) or "... fps N ..."
+# (host); 0 when it printed none.
+fps_of() {
+  local fps
+  fps="$("${pin[@]}" "$@" 2>/dev/null | sed -n 's/.*fps:\{0,1\} \([0-9.]*\).*/\1/p' | tail -n 1)"
+  echo "${fps:-0}"
 }
+max() { awk -v a="$1" -v b="$2" 'BEGIN { print (b > a) ? b : a }'; }
+
+# Both emulators on one processor, their runs taken in turn, so that a slow spell of the
+# machine (this is often a shared virtual one) falls on both alike; best of three each.
+pin=()
+if command -v taskset >/dev/null; then pin=(taskset -c "$(($(nproc) - 1))"); fi
 
 printf '%-22s %12s %12s %8s\n' "image" "zelvar fps" "reference" "ratio"
 for image in "$roms/games/BladeBuster.nes" "$roms/games/nes15-NTSC.nes" "$build/fixtures/ppu_bench.nes"; do
@@ -50,12 +53,17 @@ for image in "$roms/games/BladeBuster.nes" "$roms/games/nes15-NTSC.nes" "$build/
     printf '%-22s %12s\n' "$(basename "$image")" "missing"
     continue
   fi
-  ours="$(best_of_three "$build/tests/tools/romrun" --bench --frames "$frames" "$image")"
-  theirs="-"
+  ours=0
+  theirs=0
+  for _ in 1 2 3; do
+    ours="$(max "$ours" "$(fps_of "$build/tests/tools/romrun" --bench --frames "$frames" "$image")")"
+    if [ -n "$host" ]; then theirs="$(max "$theirs" "$(fps_of "$host" "$core" "$image" "$frames")")"; fi
+  done
   ratio="-"
   if [ -n "$host" ]; then
-    theirs="$(best_of_three "$host" "$core" "$image" "$frames")"
     ratio="$(awk -v a="$ours" -v b="$theirs" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "-" }')"
+  else
+    theirs="-"
   fi
   printf '%-22s %12s %12s %8s\n' "$(basename "$image")" "$ours" "$theirs" "$ratio"
 done
