@@ -129,11 +129,16 @@ static void RefreshSpriteQuads() {
   SpriteQuadBuilt = true;
 }
 
+// The 8-pixel groups of the sprite line buffer that RenderSpriteLine drew into, group g in
+// bit g; the others still hold 0x80 all through.
+static uint64_t SpriteLineGroups;
+
 void RenderSpriteLine() {
   SpriteLineReady = 0;
   if (!SpriteCount) return;
   RefreshSpriteQuads();
   std::memset(SpriteLineBuffer, 0x80, 256);
+  SpriteLineGroups = 0;
   // From the last to the first, so that lower object numbers end up on top.
   for (int i = SpriteCount - 1; i >= 0; i--) {
     const uint8_t* entry = SpriteList + i * 4;
@@ -158,6 +163,7 @@ void RenderSpriteLine() {
     std::memcpy(&pixels, SpriteLineBuffer + x, 8);
     pixels = (colours & opaque) | (pixels & ~opaque);
     std::memcpy(SpriteLineBuffer + x, &pixels, 8);
+    SpriteLineGroups |= uint64_t(1) << (x >> 3) | uint64_t(1) << ((x + 7) >> 3);
   }
   SpriteZeroInList = 0;
   SpriteLineReady = 1;
@@ -170,7 +176,10 @@ void MergeSpriteLine(uint8_t* line) {
   SpriteLineReady = 0;
   if (RenderDisable & 1) return;
   constexpr uint64_t kBit6 = 0x4040404040404040ull;
-  for (int x = (PpuMask & 0x04) ? 0 : 8; x < 256; x += 8) {
+  // Groups 0-31 are the line; group 32 is the part of sprites beyond its right edge.
+  const uint64_t shownGroups = (PpuMask & 0x04) ? 0xFFFFFFFFull : 0xFFFFFFFEull;
+  for (uint64_t groups = SpriteLineGroups & shownGroups; groups; groups &= groups - 1) {
+    const int x = 8 * std::countr_zero(groups);
     uint64_t sprite, background;
     std::memcpy(&sprite, SpriteLineBuffer + x, 8);
     if (sprite == 0x8080808080808080ull) continue;
