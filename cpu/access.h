@@ -22,18 +22,12 @@
 struct PlainAccess {
   static constexpr bool kHooked = false;
 
-  // The plain page read, the handler of nearly every program-ROM byte, is served from the
-  // page table here, exactly as ReadCpuPage does, sparing an indirect call per fetch. The
-  // handler table stays the one authority: any other handler is called as usual.
+  // A page whose every handler is the plain page read (nearly all program ROM) is read
+  // straight from DirectReadPages, exactly as ReadCpuPage would, sparing an indirect call
+  // per fetch. The handler table stays the one authority: any other page goes through it.
   CPU_INLINE static uint8_t Read(uint32_t address) {
-    const ReadHandler handler = ReadHandlers[address];
-    uint8_t value;
-    if (handler == ReadCpuPage) {
-      const uint8_t* page = CpuPages[address >> 11];
-      value = page ? page[address] : Cpu.dataBus;
-    } else {
-      value = handler(address);
-    }
+    const uint8_t* page = DirectReadPages[address >> 11];
+    uint8_t value = page ? page[address] : ReadHandlers[address](address);
     Cpu.dataBus = value;
     return value;
   }
