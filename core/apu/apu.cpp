@@ -98,6 +98,7 @@ int32_t DmcPeriodFor(uint8_t control) {
 void RestartDmcSample() {
   ApuDmc.address = (ApuDmc.addressReg << 6) + 0x4000;
   ApuDmc.bytesLeft = (ApuDmc.lengthReg << 4) + 1;
+  ScheduleApuEvent();
 }
 
 static void LoadEnvelope(int32_t unit, uint8_t value) {
@@ -212,6 +213,7 @@ void WriteApuStatus(uint32_t, uint8_t value) {
   ApuStatus &= ~0x80;
   ClearIrq(IrqDmc);
   ApuEnabled = value & 0x1F;
+  ScheduleApuEvent();
 }
 
 void WriteApuFrameCounter(uint32_t, uint8_t value) {
@@ -224,6 +226,7 @@ void WriteApuFrameCounter(uint32_t, uint8_t value) {
   ClearIrq(IrqFrameCounter);
   FrameMode = value >> 6;
   ApuStatus &= ~0x40;
+  ScheduleApuEvent();
 }
 
 uint8_t ReadApuStatus(uint32_t) {
@@ -254,6 +257,7 @@ void SetDmcSyncValues(int32_t countdown, int32_t bitCount) {
   if (countdown > period) countdown = period;
   ApuDmc.countdown = countdown;
   ApuDmc.bitCount = uint8_t(bitCount & 7);
+  ScheduleApuEvent();
 }
 
 void ResetApu() {
@@ -290,6 +294,7 @@ void ResetApu() {
   // comes from the numbers the player gave in the replay dialog, so the replay stays in sync.
   if (MovieCompatMode && SoundSectionMissing && IsMoviePlaying())
     SetDmcSyncValues(MovieSyncOffset, MovieSyncFrom & 0xFF);
+  ScheduleApuEvent();
 }
 
 void ApuPower() {
@@ -335,6 +340,7 @@ void FixApuAfterStateLoad() {
   }
   NoiseShift &= 0x7FFF;
   ApuEnabled &= 0x1F;
+  ScheduleApuEvent();
 }
 
 void ApuPreSave() {}

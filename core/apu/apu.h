@@ -82,16 +82,24 @@ void InstallApuHandlers();
 // Power-on and soft reset: frame sequencer to step 0 of four-step mode, channels silent,
 // DMC stopped. Leaves the register mirror, the envelopes and the interrupt requests alone.
 void ResetApu();
+// CPU cycles until AdvanceApuDue has work: the nearest of the next sequencer step, the
+// next DMC output bit and, at 0, a sample fetch waiting for the empty buffer. Derived from
+// FrameCountdown, ApuDmc.countdown and the DMC buffer, which stay exact at every step; what
+// changes them outside AdvanceApuDue calls ScheduleApuEvent (an event scheduled too early
+// only costs a call that finds nothing due).
+extern int32_t ApuEventCountdown;
+void ScheduleApuEvent();
+
 // Advances the audio unit by the CPU cycles of one instruction (called after each fetch):
 // the frame sequencer, one DMC fetch when its buffer is empty, and the DMC output unit. Most
-// instructions only count the two countdowns down; AdvanceApuDue does the rest when a
-// sequencer step, a DMC fetch or a DMC output bit is due.
+// instructions only count the countdowns down; AdvanceApuDue does the rest when a sequencer
+// step, a DMC fetch or a DMC output bit is due.
 void AdvanceApuDue();
 inline void AdvanceApu(int32_t cycles) {
   FrameCountdown -= cycles * 48;
   ApuDmc.countdown -= cycles;
-  if (FrameCountdown <= 0 || ApuDmc.countdown <= 0 || (ApuDmc.bytesLeft && !ApuDmc.bufferFull))
-    AdvanceApuDue();
+  ApuEventCountdown -= cycles;
+  if (ApuEventCountdown <= 0) AdvanceApuDue();
 }
 
 void WriteApuChannel(uint32_t address, uint8_t value);       // 0x4000-0x400F

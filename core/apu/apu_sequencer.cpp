@@ -55,6 +55,16 @@ static void ClockDmcOutput() {
   }
 }
 
+int32_t ApuEventCountdown;
+
+void ScheduleApuEvent() {
+  int32_t frame = FrameCountdown <= 0 ? 0 : FrameCountdown / 48 + (FrameCountdown % 48 != 0);
+  int32_t due = ApuDmc.countdown < frame ? ApuDmc.countdown : frame;
+  if (ApuDmc.bytesLeft && !ApuDmc.bufferFull) due = 0;
+  ApuEventCountdown = due;
+}
+
+// Each part tests its own condition, so a call with nothing due changes nothing.
 void AdvanceApuDue() {
   if (FrameCountdown <= 0) {
     StepFrameSequencer();
@@ -62,6 +72,7 @@ void AdvanceApuDue() {
   }
   if (ApuDmc.bytesLeft && !ApuDmc.bufferFull) FetchDmcByte();
   ClockDmcOutput();
+  ScheduleApuEvent();
 }
 
 void StepFrameSequencer() {
