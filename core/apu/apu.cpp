@@ -217,6 +217,7 @@ void WriteApuStatus(uint32_t, uint8_t value) {
 }
 
 void WriteApuFrameCounter(uint32_t, uint8_t value) {
+  SyncApuCountdowns();
   FrameStep = 0;
   // Bit 7: one quarter and half clock at once, with the mode still the old one.
   if (value & 0x80) StepFrameSequencer();
@@ -252,6 +253,7 @@ void InstallApuHandlers() {
 }
 
 void SetDmcSyncValues(int32_t countdown, int32_t bitCount) {
+  SyncApuCountdowns();
   int32_t period = ApuDmc.period > 0 ? ApuDmc.period : DmcPeriodFor(ApuDmc.control);
   if (countdown < 1) countdown = 1;
   if (countdown > period) countdown = period;
@@ -261,6 +263,7 @@ void SetDmcSyncValues(int32_t countdown, int32_t bitCount) {
 }
 
 void ResetApu() {
+  SyncApuCountdowns();
   FrameCountdown = FramePeriod;
   FrameMode = 0;
   FrameStep = 0;
@@ -310,6 +313,7 @@ void ApuPower() {
 }
 
 void FixApuAfterStateLoad() {
+  DropApuLag();  // the countdowns were loaded as they stood
   ApuDmc.period = DmcPeriodFor(ApuDmc.control);
   ApuDmc.dac &= 0x7F;
   ApuDmc.address &= 0x7FFF;
@@ -343,4 +347,4 @@ void FixApuAfterStateLoad() {
   ScheduleApuEvent();
 }
 
-void ApuPreSave() {}
+void ApuPreSave() { SyncApuCountdowns(); }
