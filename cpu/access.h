@@ -26,8 +26,9 @@ struct PlainAccess {
   // straight from DirectReadPages, exactly as ReadCpuPage would, sparing an indirect call
   // per fetch. The handler table stays the one authority: any other page goes through it.
   CPU_INLINE static uint8_t Read(uint32_t address) {
-    const uint8_t* page = DirectReadPages[address >> 11];
-    uint8_t value = page ? page[address] : ReadHandlers[address](address);
+    const uintptr_t a = address;  // one zero extension serves the page index and the byte
+    const uint8_t* page = DirectReadPages[a >> 11];
+    uint8_t value = page ? page[a] : ReadHandlers[a](address);
     Cpu.dataBus = value;
     return value;
   }
