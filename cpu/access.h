@@ -32,6 +32,19 @@ struct PlainAccess {
     Cpu.dataBus = value;
     return value;
   }
+  // The two bytes at address and address + 1 (wrapped), as two Reads would give them: read
+  // at once when both lie in one direct page, where no handler could see the byte between.
+  CPU_INLINE static uint16_t ReadPair(uint32_t address) {
+    const uintptr_t a = address;
+    const uint8_t* page = DirectReadPages[a >> 11];
+    if (page && (a & (kCpuPageSize - 1)) != kCpuPageSize - 1) {
+      uint8_t high = page[a + 1];
+      Cpu.dataBus = high;
+      return uint16_t(page[a] | (high << 8));
+    }
+    uint16_t low = Read(address);
+    return uint16_t(low | (Read((address + 1) & 0xFFFF) << 8));
+  }
   CPU_INLINE static void Write(uint32_t address, uint8_t value) { WriteHandlers[address](address, value); }
 
   // Zero page (address < 0x100) and stack page (0x100-0x1FF) live in the first 512 bytes

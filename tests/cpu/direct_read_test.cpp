@@ -67,6 +67,20 @@ TEST_F(DirectRead, HandlerAndPageChangesShowAtTheNextAccess) {
   }
 }
 
+uint8_t ReadNinetyOne(uint32_t) { return 0x91; }
+
+// LDA $9100 with its address split over two pages, the second one's first byte behind a
+// handler: each byte comes from its own page.
+TEST_F(DirectRead, AnOperandSplitOverTwoPagesReadsEachThroughItsOwn) {
+  rom_[0x07FE] = 0xAD;
+  rom_[0x07FF] = 0x00;
+  rom_[0x0800] = 0x90;  // what the page itself holds
+  rom_[0x1100] = 0x33;
+  MapReadRange(0x8800, 0x8800, ReadNinetyOne);
+  cpu_test::StartAt(0x87FE);
+  EXPECT_EQ(LoadedByNextInstruction(), 0x33);
+}
+
 TEST_F(DirectRead, ShadowTablesLeaveTheRealHandlersInChargeUntilCopiedBack) {
   ASSERT_TRUE(EnableShadowHandlers());
   // Both go to the shadow table.
