@@ -22,20 +22,28 @@
 struct PlainAccess {
   static constexpr bool kHooked = false;
 
-  // The plain page read, the handler of nearly every program-ROM byte, is served from the
-  // page table here, exactly as ReadCpuPage does, sparing an indirect call per fetch. The
-  // handler table stays the one authority: any other handler is called as usual.
+  // A page whose every handler is the plain page read (nearly all program ROM) is read
+  // straight from DirectReadPages, exactly as ReadCpuPage would, sparing an indirect call
+  // per fetch. The handler table stays the one authority: any other page goes through it.
   CPU_INLINE static uint8_t Read(uint32_t address) {
-    const ReadHandler handler = ReadHandlers[address];
-    uint8_t value;
-    if (handler == ReadCpuPage) {
-      const uint8_t* page = CpuPages[address >> 11];
-      value = page ? page[address] : Cpu.dataBus;
-    } else {
-      value = handler(address);
-    }
+    const uintptr_t a = address;  // one zero extension serves the page index and the byte
+    const uint8_t* page = DirectReadPages[a >> 11];
+    uint8_t value = page ? page[a] : ReadHandlers[a](address);
     Cpu.dataBus = value;
     return value;
+  }
+  // The two bytes at address and address + 1 (wrapped), as two Reads would give them: read
+  // at once when both lie in one direct page, where no handler could see the byte between.
+  CPU_INLINE static uint16_t ReadPair(uint32_t address) {
+    const uintptr_t a = address;
+    const uint8_t* page = DirectReadPages[a >> 11];
+    if (page && (a & (kCpuPageSize - 1)) != kCpuPageSize - 1) {
+      uint8_t high = page[a + 1];
+      Cpu.dataBus = high;
+      return uint16_t(page[a] | (high << 8));
+    }
+    uint16_t low = Read(address);
+    return uint16_t(low | (Read((address + 1) & 0xFFFF) << 8));
   }
   CPU_INLINE static void Write(uint32_t address, uint8_t value) { WriteHandlers[address](address, value); }
 

@@ -36,6 +36,11 @@ struct Addressing {
     M::TrackPc(pc);
   }
   CPU_INLINE uint16_t OperandWord() {
+    if constexpr (!M::kHooked) {  // no hook watches the PC between the two bytes
+      uint16_t word = M::ReadPair(pc);
+      pc = uint16_t(pc + 2);
+      return word;
+    }
     uint16_t low = Operand();
     return uint16_t(low | (Operand() << 8));
   }

@@ -3,14 +3,17 @@
 // opcodes, the stable unofficial ones, the unofficial NOPs and the JAM opcodes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "cpu/addressing.h"
 
 namespace cpu_ops {
 
-// Base cycle count of each opcode (page-cross, branch and JAM cycles come on top).
-extern const uint8_t CycleTable[256];
+// Base cycle count of each opcode (page-cross, branch and JAM cycles come on top), and the
+// same in budget units, which the fetch charges with one load.
+extern const std::array<uint8_t, 256> CycleTable;
+extern const std::array<int32_t, 256> CycleUnitTable;
 
 // Runs the body of `opcode`, whose operand bytes start at `pc`; returns the next
 // instruction's address.
@@ -285,7 +288,7 @@ CPU_INLINE uint16_t ExecuteInstruction(uint8_t opcode, uint16_t pc) {
       Cpu.jammed = 1;
       break;
   }
-  // clang-format on
+    // clang-format on
 #undef RMW
 #undef RMW_ZP
   return a.pc;

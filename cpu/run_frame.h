@@ -95,7 +95,7 @@ inline void RunCpu(int32_t dots) {
     uint8_t opcode = M::Read(pc);
     int32_t cycles = CycleTable[opcode];
     int32_t elapsed = Cpu.pendingCycles + cycles;
-    Cpu.cycleBudget -= cycles * kCpuCycleUnits;
+    Cpu.cycleBudget -= CycleUnitTable[opcode];
     CpuTimestamp += uint32_t(cycles);
     Cpu.pendingCycles = 0;
     if (CpuCycleHook) CpuCycleHook(elapsed);

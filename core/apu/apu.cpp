@@ -98,6 +98,7 @@ int32_t DmcPeriodFor(uint8_t control) {
 void RestartDmcSample() {
   ApuDmc.address = (ApuDmc.addressReg << 6) + 0x4000;
   ApuDmc.bytesLeft = (ApuDmc.lengthReg << 4) + 1;
+  ScheduleApuEvent();
 }
 
 static void LoadEnvelope(int32_t unit, uint8_t value) {
@@ -212,9 +213,11 @@ void WriteApuStatus(uint32_t, uint8_t value) {
   ApuStatus &= ~0x80;
   ClearIrq(IrqDmc);
   ApuEnabled = value & 0x1F;
+  ScheduleApuEvent();
 }
 
 void WriteApuFrameCounter(uint32_t, uint8_t value) {
+  SyncApuCountdowns();
   FrameStep = 0;
   // Bit 7: one quarter and half clock at once, with the mode still the old one.
   if (value & 0x80) StepFrameSequencer();
@@ -224,6 +227,7 @@ void WriteApuFrameCounter(uint32_t, uint8_t value) {
   ClearIrq(IrqFrameCounter);
   FrameMode = value >> 6;
   ApuStatus &= ~0x40;
+  ScheduleApuEvent();
 }
 
 uint8_t ReadApuStatus(uint32_t) {
@@ -249,14 +253,17 @@ void InstallApuHandlers() {
 }
 
 void SetDmcSyncValues(int32_t countdown, int32_t bitCount) {
+  SyncApuCountdowns();
   int32_t period = ApuDmc.period > 0 ? ApuDmc.period : DmcPeriodFor(ApuDmc.control);
   if (countdown < 1) countdown = 1;
   if (countdown > period) countdown = period;
   ApuDmc.countdown = countdown;
   ApuDmc.bitCount = uint8_t(bitCount & 7);
+  ScheduleApuEvent();
 }
 
 void ResetApu() {
+  SyncApuCountdowns();
   FrameCountdown = FramePeriod;
   FrameMode = 0;
   FrameStep = 0;
@@ -290,6 +297,7 @@ void ResetApu() {
   // comes from the numbers the player gave in the replay dialog, so the replay stays in sync.
   if (MovieCompatMode && SoundSectionMissing && IsMoviePlaying())
     SetDmcSyncValues(MovieSyncOffset, MovieSyncFrom & 0xFF);
+  ScheduleApuEvent();
 }
 
 void ApuPower() {
@@ -305,6 +313,7 @@ void ApuPower() {
 }
 
 void FixApuAfterStateLoad() {
+  DropApuLag();  // the countdowns were loaded as they stood
   ApuDmc.period = DmcPeriodFor(ApuDmc.control);
   ApuDmc.dac &= 0x7F;
   ApuDmc.address &= 0x7FFF;
@@ -335,6 +344,7 @@ void FixApuAfterStateLoad() {
   }
   NoiseShift &= 0x7FFF;
   ApuEnabled &= 0x1F;
+  ScheduleApuEvent();
 }
 
-void ApuPreSave() {}
+void ApuPreSave() { SyncApuCountdowns(); }

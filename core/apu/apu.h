@@ -48,6 +48,8 @@ extern uint8_t TriangleLinearReload;     // "TRIM"
 extern int32_t TrianglePhase;            // step 0-31 of the ramp; not saved
 extern uint16_t NoiseShift;              // "NREG" 15-bit shift register
 extern ApuDmcState ApuDmc;
+// The two countdowns (FrameCountdown, ApuDmc.countdown) lag by the cycles counted since the
+// last ScheduleApuEvent; SyncApuCountdowns brings them up to date.
 extern int32_t FrameCountdown;  // "FHCN" in 1/48 CPU cycle
 extern int32_t FramePeriod;     // 357960 NTSC (7457.5 cycles) or 399024 PAL; not saved
 extern uint8_t FrameStep;       // "FCNT" 0-3
@@ -82,16 +84,33 @@ void InstallApuHandlers();
 // Power-on and soft reset: frame sequencer to step 0 of four-step mode, channels silent,
 // DMC stopped. Leaves the register mirror, the envelopes and the interrupt requests alone.
 void ResetApu();
+// ---- Timing: one countdown per instruction ----
+// The audio unit's two countdowns are not counted down at every instruction: only
+// ApuEventCountdown is, the CPU cycles to the nearest of the next sequencer step, the next
+// DMC output bit and, at 0, a sample fetch waiting for the empty buffer. The cycles it has
+// counted since ScheduleApuEvent set it are what the two countdowns lag by.
+// - Whatever reads a countdown calls SyncApuCountdowns first (AdvanceApuDue, the state
+//   writer through ApuPreSave), and so does whatever overwrites one (the 0x4017 write, the
+//   movie sync values, the soft reset), so no counted cycle is lost.
+// - Whatever brings an event nearer calls ScheduleApuEvent after the change (a sample
+//   started, a countdown written). An event scheduled too early only costs a call of
+//   AdvanceApuDue that finds nothing due.
+// - A state load sets the countdowns outright: FixApuAfterStateLoad drops the lag.
+extern int32_t ApuEventCountdown;
+void SyncApuCountdowns();
+// Makes the countdowns as they stand the exact ones (after they were set outright).
+void DropApuLag();
+// Syncs, then counts down to the nearest event from the exact countdowns.
+void ScheduleApuEvent();
+
 // Advances the audio unit by the CPU cycles of one instruction (called after each fetch):
 // the frame sequencer, one DMC fetch when its buffer is empty, and the DMC output unit. Most
-// instructions only count the two countdowns down; AdvanceApuDue does the rest when a
-// sequencer step, a DMC fetch or a DMC output bit is due.
+// instructions only count down; AdvanceApuDue does the rest when a sequencer step, a DMC
+// fetch or a DMC output bit is due.
 void AdvanceApuDue();
 inline void AdvanceApu(int32_t cycles) {
-  FrameCountdown -= cycles * 48;
-  ApuDmc.countdown -= cycles;
-  if (FrameCountdown <= 0 || ApuDmc.countdown <= 0 || (ApuDmc.bytesLeft && !ApuDmc.bufferFull))
-    AdvanceApuDue();
+  ApuEventCountdown -= cycles;
+  if (ApuEventCountdown <= 0) AdvanceApuDue();
 }
 
 void WriteApuChannel(uint32_t address, uint8_t value);       // 0x4000-0x400F
@@ -103,7 +122,7 @@ uint8_t ReadApuStatus(uint32_t address);                     // 0x4015; PeekMode
 // After a state load: recomputes the DMC period and brings every restored value back into
 // the range the channels and mix tables can take.
 void FixApuAfterStateLoad();
-// Run by the state writer before writing; nothing to prepare.
+// Run by the state writer before writing: brings the countdowns up to date.
 void ApuPreSave();
 
 // The frame sequencer's event and the units it clocks (also used by the 0x4017 write).

@@ -55,13 +55,36 @@ static void ClockDmcOutput() {
   }
 }
 
+int32_t ApuEventCountdown;
+static int32_t ApuEventScheduled;  // ApuEventCountdown as ScheduleApuEvent set it
+
+void SyncApuCountdowns() {
+  int32_t counted = ApuEventScheduled - ApuEventCountdown;
+  FrameCountdown -= counted * 48;
+  ApuDmc.countdown -= counted;
+  ApuEventScheduled = ApuEventCountdown;
+}
+
+void DropApuLag() { ApuEventScheduled = ApuEventCountdown; }
+
+void ScheduleApuEvent() {
+  SyncApuCountdowns();
+  int32_t frame = FrameCountdown <= 0 ? 0 : FrameCountdown / 48 + (FrameCountdown % 48 != 0);
+  int32_t due = ApuDmc.countdown < frame ? ApuDmc.countdown : frame;
+  if (ApuDmc.bytesLeft && !ApuDmc.bufferFull) due = 0;
+  ApuEventCountdown = ApuEventScheduled = due;
+}
+
+// Each part tests its own condition, so a call with nothing due changes nothing.
 void AdvanceApuDue() {
+  SyncApuCountdowns();
   if (FrameCountdown <= 0) {
     StepFrameSequencer();
     FrameCountdown += FramePeriod;
   }
   if (ApuDmc.bytesLeft && !ApuDmc.bufferFull) FetchDmcByte();
   ClockDmcOutput();
+  ScheduleApuEvent();
 }
 
 void StepFrameSequencer() {

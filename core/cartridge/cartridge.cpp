@@ -7,6 +7,7 @@
 
 #include "core/cartridge/board_table.h"
 #include "core/cartridge/file_paths.h"
+#include "core/machine/cpu_memory.h"
 #include "core/machine/driver.h"
 #include "core/machine/helpers.h"
 #include "core/machine/machine.h"
@@ -49,7 +50,10 @@ void (*CatchUpBeforeMapping)() = CatchUpPpu;
 // ---- Registry ------------------------------------------------------------------------------
 
 void UnmapAllPages() {
-  for (uint32_t i = 0; i < kCpuPageCount; i++) CpuPages[i] = PageEntry(DummyPage, i * kCpuPageSize);
+  for (uint32_t i = 0; i < kCpuPageCount; i++) {
+    CpuPages[i] = PageEntry(DummyPage, i * kCpuPageSize);
+    RefreshDirectReadPage(i);
+  }
   for (uint32_t i = 0; i < kChrPageCount; i++) {
     ActiveChrPages[i] = PageEntry(DummyPage, i * kChrPageSize);
     Mmc5SpritePages[i] = PageEntry(DummyPage, i * kChrPageSize);
@@ -117,6 +121,7 @@ static void SetCpuWindow(uint32_t first, uint32_t count, uint8_t* data, uint8_t 
   for (uint32_t k = 0; k < count && first + k < kCpuPageCount; k++) {
     CpuPages[first + k] = data ? PageEntry(data, base) : nullptr;
     CpuPageIsRam[first + k] = data ? isRam : 0;
+    RefreshDirectReadPage(first + k);
   }
 }
 

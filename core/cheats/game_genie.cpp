@@ -7,6 +7,7 @@
 
 #include "core/cartridge/cartridge.h"
 #include "core/cartridge/file_paths.h"
+#include "core/machine/cpu_memory.h"
 #include "core/machine/driver.h"
 #include "core/machine/helpers.h"
 #include "core/machine/machine.h"
@@ -99,6 +100,7 @@ void PowerUpGameGenie() {
     ReadHandlers[a] = ReadGameGenieRom;
     WriteHandlers[a] = WriteGameGenieRegister;
   }
+  RecountDirectReadPages();
   // The game's banks as they stand become its shadow pages, for a board that sets its CHR
   // banks at load and not at power; its power callback then changes them there.
   if (ActiveChrPages == ChrPages)

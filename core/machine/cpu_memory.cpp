@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/cartridge/cartridge.h"
 #include "core/machine/helpers.h"
 #include "cpu/cpu.h"
 
@@ -16,6 +17,27 @@ int32_t PeekMode = 0;
 
 constexpr uint32_t kShadowBase = 0x8000;
 constexpr uint32_t kShadowEntries = kAddressSpace - kShadowBase;
+
+const uint8_t* DirectReadPages[kDirectReadPages];
+// Per page: how many of its addresses read through ReadCpuPage (0 at start, when every
+// handler is still null).
+static uint32_t PageReadCount[kDirectReadPages];
+static_assert(kDirectReadPages == kCpuPageCount && kDirectReadPages * kCpuPageSize == kAddressSpace);
+
+void RefreshDirectReadPage(uint32_t page) {
+  if (page >= kDirectReadPages) return;
+  DirectReadPages[page] = PageReadCount[page] == kCpuPageSize ? CpuPages[page] : nullptr;
+}
+
+void RecountDirectReadPages() {
+  for (uint32_t page = 0; page < kDirectReadPages; page++) {
+    uint32_t count = 0;
+    for (uint32_t a = page * kCpuPageSize; a < (page + 1) * kCpuPageSize; a++)
+      count += ReadHandlers[a] == ReadCpuPage;
+    PageReadCount[page] = count;
+    RefreshDirectReadPage(page);
+  }
+}
 
 uint8_t ReadOpenBus(uint32_t) { return Cpu.dataBus; }
 void IgnoreWrite(uint32_t, uint8_t) {}
@@ -37,7 +59,15 @@ static WriteHandler* WriteSlot(uint32_t address) {
 void MapReadRange(uint32_t start, uint32_t end, ReadHandler h) {
   if (!h) h = ReadOpenBus;
   if (end >= kAddressSpace) end = kAddressSpace - 1;
-  for (uint32_t a = start; a <= end && a < kAddressSpace; a++) *ReadSlot(a) = h;
+  for (uint32_t a = start; a <= end && a < kAddressSpace; a++) {
+    ReadHandler* slot = ReadSlot(a);
+    if (slot == &ReadHandlers[a]) {  // the shadow tables are not read by the processor
+      if (*slot == ReadCpuPage) PageReadCount[a >> 11]--;
+      if (h == ReadCpuPage) PageReadCount[a >> 11]++;
+    }
+    *slot = h;
+  }
+  for (uint32_t page = start >> 11; page <= (end >> 11) && start <= end; page++) RefreshDirectReadPage(page);
 }
 
 void MapWriteRange(uint32_t start, uint32_t end, WriteHandler h) {
@@ -68,6 +98,7 @@ void DisableShadowHandlers() {
   if (!ShadowHandlersActive) return;
   std::memcpy(&ReadHandlers[kShadowBase], ShadowReadHandlers, sizeof(ReadHandler) * kShadowEntries);
   std::memcpy(&WriteHandlers[kShadowBase], ShadowWriteHandlers, sizeof(WriteHandler) * kShadowEntries);
+  RecountDirectReadPages();
   FreeMemory(ShadowReadHandlers);
   FreeMemory(ShadowWriteHandlers);
   ShadowReadHandlers = nullptr;

@@ -20,6 +20,17 @@ extern int32_t ShadowHandlersActive;
 extern uint8_t* RAM;      // 2 KB at 0x0000-0x07FF, mirrored up to 0x1FFF
 extern int32_t PeekMode;  // 1 while reads only inspect: handlers skip their side effects
 
+// A cache of the read table for the plain interpreter: entry a >> 11 is CpuPages[a >> 11]
+// when every one of the page's 2048 read handlers is ReadCpuPage, else null (read through
+// the handlers). The handler table stays the authority; MapReadRange, the page switches and
+// every other change of either table call the refresh functions below.
+constexpr uint32_t kDirectReadPages = 32;
+extern const uint8_t* DirectReadPages[kDirectReadPages];
+// After CpuPages[page] changed.
+void RefreshDirectReadPage(uint32_t page);
+// After ReadHandlers was changed other than through MapReadRange.
+void RecountDirectReadPages();
+
 // Installs h from start to end inclusive (nothing when end < start); NULL means open bus
 // (reads) or ignore (writes). Addresses from 0x8000 go to the shadow tables while active.
 void MapReadRange(uint32_t start, uint32_t end, ReadHandler h);

@@ -162,6 +162,35 @@ TEST_F(Dmc, LoopingSampleStartsOverWithoutFlag) {
   EXPECT_FALSE(Cpu.interruptRequests & IrqDmc);
 }
 
+// Whatever brings a DMC event nearer from outside the per-instruction step (a register
+// write, a state load, a movie's sync values) has it happen at the very next instruction,
+// not at the next event the step had counted down to.
+TEST_F(Dmc, AnEventBroughtNearerHappensAtTheNextInstruction) {
+  struct Case {
+    const char* name;
+    void (*change)();
+    bool (*happened)();
+  };
+  const Case cases[] = {
+      {"sample started", [] { Write(0x4015, 0x10); }, [] { return ApuDmc.bufferFull == 1; }},
+      {"state loaded with a bit due",
+       [] {
+         ApuDmc.countdown = 1;
+         ApuDmc.bitCount = 2;
+         FixApuAfterStateLoad();
+       },
+       [] { return ApuDmc.bitCount == 3; }},
+      {"movie sync values", [] { SetDmcSyncValues(1, 5); }, [] { return ApuDmc.bitCount == 6; }},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    AdvanceApu(1);  // the power-on bit: the next one is a whole period away
+    c.change();
+    AdvanceApu(2);
+    EXPECT_TRUE(c.happened()) << c.name;
+  }
+}
+
 TEST_F(Dmc, OutputUnitStepsTheDacByTwoAndHoldsAtTheEdges) {
   Write(0x4010, 0x0F);  // 54 cycles per bit
   Write(0x4011, 0x7F);

@@ -99,3 +99,31 @@ TEST(Sequencer, EnvelopeDecaysAndLinearCounterReloads) {
 }
 
 }  // namespace
+
+// The countdowns lag between audio events (only the event countdown runs per instruction):
+// whatever touches the audio unit in between must not lose the cycles already counted, nor
+// count them against a countdown it has just set.
+TEST(Sequencer, CyclesCountedBeforeAChangeAreKept) {
+  struct Case {
+    const char* name;
+    void (*change)();
+    int32_t dmcCountdown;
+  };
+  // After the power-on DMC bit the next one is 428 cycles away; 100 of them are counted.
+  const Case cases[] = {
+      {"sample started", [] { Write(0x4015, 0x10); }, 328},
+      {"DMC rate written", [] { Write(0x4010, 0x0F); }, 328},
+      {"movie sync values", [] { SetDmcSyncValues(200, 0); }, 200},
+      {"state saved", [] { ApuPreSave(); }, 328},
+  };
+  for (const Case& c : cases) {
+    BootApu(0, 0);
+    MapReadRange(0x8000, 0xFFFF, [](uint32_t) -> uint8_t { return 0; });
+    Step(1);
+    Step(100);
+    c.change();
+    SyncApuCountdowns();
+    EXPECT_EQ(FrameCountdown, kFramePeriodNtsc - 101 * 48) << c.name;
+    EXPECT_EQ(ApuDmc.countdown, c.dmcCountdown) << c.name;
+  }
+}
