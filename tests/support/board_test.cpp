@@ -1,12 +1,14 @@
 // Loading and viewing helpers of the board tests.
 #include "support/board_test.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/cartridge/board_hooks.h"
 #include "core/cartridge/cartridge.h"
 #include "core/machine/machine.h"
 #include "core/ppu/ppu.h"
+#include "core/states/save_state.h"
 #include "core/states/state_registry.h"
 #include "cpu/cpu.h"
 #include "support/rom_harness.h"
@@ -121,6 +123,27 @@ std::vector<std::string> ExtraTags() {
     tags.emplace_back(ExStateTable[i].tag, strnlen(ExStateTable[i].tag, 4));
   }
   return tags;
+}
+
+void FillStateTable(const StateVar* table, uint8_t value) {
+  for (; table->pointer != nullptr; table++) {
+    if (table->size == StateSubTable) {
+      FillStateTable(static_cast<const StateVar*>(table->pointer), value);
+    } else {
+      std::memset(table->pointer, value, table->size & ~StateMultiByte);
+    }
+  }
+}
+
+bool SaveAndLoadAfterPowerUp() {
+  FILE* file = std::tmpfile();
+  if (file == nullptr) return false;
+  bool ok = SaveStateFile(file) == 1;
+  PowerUpConsole();
+  std::rewind(file);
+  ok = ok && LoadStateFile(file, STATE_LOAD_PLAIN) == 1;
+  std::fclose(file);
+  return ok;
 }
 
 }  // namespace board_test

@@ -11,6 +11,7 @@
 
 #include "core/cartridge/board_table.h"
 #include "core/machine/cpu_memory.h"
+#include "core/states/state_var.h"
 
 namespace board_test {
 
@@ -38,5 +39,12 @@ bool IrqLine();
 
 // Every save-state tag of the extra records, cut to four bytes.
 std::vector<std::string> ExtraTags();
+
+// Fills every record of a state table, sub-tables included, with the byte value (a state as
+// hostile as a crafted file can make it).
+void FillStateTable(const StateVar* table, uint8_t value);
+// Saves a state, powers the console up again and loads the state back; false when the save
+// or the load fails.
+bool SaveAndLoadAfterPowerUp();
 
 }  // namespace board_test

@@ -4,9 +4,6 @@
 // rendered frames and the sound renderers find any value that indexes or shifts uncut.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstring>
-
 #include "boards/mmc5/mmc5.h"
 #include "boards/mmc5/mmc5_sound.h"
 #include "core/apu/sound.h"
@@ -14,37 +11,16 @@
 #include "core/cartridge/cartridge.h"
 #include "core/machine/machine.h"
 #include "core/ppu/ppu.h"
-#include "core/states/save_state.h"
 #include "core/states/state_registry.h"
 #include "cpu/cpu.h"
 #include "mmc5_support.h"
+#include "support/board_test.h"
 #include "support/test_roms.h"
 
 namespace {
 
 using mmc5_test::Peek;
 using mmc5_test::Write;
-
-void FillTable(const StateVar* table, uint8_t value) {
-  for (; table->pointer != nullptr; table++) {
-    if (table->size == StateSubTable) {
-      FillTable(static_cast<const StateVar*>(table->pointer), value);
-    } else {
-      std::memset(table->pointer, value, table->size & ~StateMultiByte);
-    }
-  }
-}
-
-bool SaveAndLoad() {
-  FILE* file = std::tmpfile();
-  if (file == nullptr) return false;
-  bool ok = SaveStateFile(file) == 1;
-  PowerUpConsole();
-  std::rewind(file);
-  ok = ok && LoadStateFile(file, STATE_LOAD_PLAIN) == 1;
-  std::fclose(file);
-  return ok;
-}
 
 TEST(Mmc5State, RegistersExRamAndWramRoundTrip) {
   mmc5_test::LoadMapper5();
@@ -63,7 +39,7 @@ TEST(Mmc5State, RegistersExRamAndWramRoundTrip) {
   Write(0x5202, 0x7F);
   Write(0x5C10, 0x66);
   Write(0xA010, 0x99);
-  ASSERT_TRUE(SaveAndLoad());
+  ASSERT_TRUE(board_test::SaveAndLoadAfterPowerUp());
   EXPECT_EQ(Peek(0x8000), 5);
   EXPECT_EQ(Peek(0xA010), 0x99);
   EXPECT_EQ(ChrPages[2][2 * 1024], 33);  // set B was written last
@@ -86,8 +62,8 @@ TEST(Mmc5State, CraftedRecordsAreCutBeforeUse) {
     SetSoundRate(44100);
     ASSERT_NE(rom_harness::Load(test_roms::FixturePath("mmc5_split.nes")), nullptr);
     rom_harness::RunFrames(3);
-    FillTable(ExStateTable, 0xFF);
-    ASSERT_TRUE(SaveAndLoad());
+    board_test::FillStateTable(ExStateTable, 0xFF);
+    ASSERT_TRUE(board_test::SaveAndLoadAfterPowerUp());
     EXPECT_EQ(Mmc5ExRamMode, 3);
     EXPECT_LE(Mmc5SplitScroll, 0x1F);
     EXPECT_LE(Mmc5SplitPage, 0x3F);

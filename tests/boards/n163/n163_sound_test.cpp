@@ -6,16 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 #include "boards/mmc/mmc_support.h"
 #include "boards/namco/namco163.h"
 #include "core/apu/sound.h"
 #include "core/machine/machine.h"
-#include "core/states/save_state.h"
 #include "core/states/state_registry.h"
 #include "cpu/cpu.h"
+#include "support/board_test.h"
 
 namespace {
 
@@ -159,27 +158,6 @@ TEST_F(N163Sound, ChannelWritesRenderFirstAndInstallTheFrameSlots) {
   EXPECT_EQ(Namco106LqPos, 0);
 }
 
-void FillTable(const StateVar* table, uint8_t value) {
-  for (; table->pointer != nullptr; table++) {
-    if (table->size == StateSubTable) {
-      FillTable(static_cast<const StateVar*>(table->pointer), value);
-    } else {
-      std::memset(table->pointer, value, table->size & ~StateMultiByte);
-    }
-  }
-}
-
-bool SaveAndLoad() {
-  FILE* file = std::tmpfile();
-  if (file == nullptr) return false;
-  bool ok = SaveStateFile(file) == 1;
-  PowerUpConsole();
-  std::rewind(file);
-  ok = ok && LoadStateFile(file, STATE_LOAD_PLAIN) == 1;
-  std::fclose(file);
-  return ok;
-}
-
 TEST_F(N163Sound, StateRoundTripAndUniqueTags) {
   Start(44100, 1);
   mmc_test::ExpectUniqueTags("iNES 19");
@@ -192,7 +170,7 @@ TEST_F(N163Sound, StateRoundTripAndUniqueTags) {
   Write(0x5000, 0x00);
   Write(0x5800, 0xC0);
   Namco106Wram[100] = 0x77;
-  ASSERT_TRUE(SaveAndLoad());
+  ASSERT_TRUE(board_test::SaveAndLoadAfterPowerUp());
   EXPECT_EQ(mmc_test::PrgAt(0x8000), 4);
   EXPECT_EQ(mmc_test::ChrAt(7), 0x33);
   EXPECT_EQ(Namco106SoundRam[0x78], 0x34);
@@ -209,8 +187,8 @@ TEST_F(N163Sound, StateRoundTripAndUniqueTags) {
 TEST_F(N163Sound, CraftedStateIsCutBeforeUse) {
   for (int quality : {0, 1}) {
     Start(44100, quality);
-    FillTable(ExStateTable, 0xFF);
-    ASSERT_TRUE(SaveAndLoad());
+    board_test::FillStateTable(ExStateTable, 0xFF);
+    ASSERT_TRUE(board_test::SaveAndLoadAfterPowerUp());
     EXPECT_LE(Namco106IrqCounter, 0x7FFF);
     EXPECT_EQ(Namco106IrqEnable, 0x80);
     for (uint8_t r : Namco106PrgRegs) EXPECT_LE(r, 0x3F);
