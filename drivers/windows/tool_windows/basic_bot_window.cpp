@@ -1,22 +1,17 @@
 // The Basic Bot window: modeless, without owner. Its fields are the slots' texts (gathered
 // into the slots before a run, a save and a close); the step feeds the external input queue
 // and shows the counts and the best attempt.
-#include "drivers/windows/tool_windows/basic_bot.h"
-
-// clang-format off
-#include "drivers/windows/app/frontend.h"
-#include <commdlg.h>
-// clang-format on
-
 #include <cstdlib>
-#include <cstring>
 
 #include "core/input/input.h"
 #include "core/machine/driver.h"
 #include "core/machine/machine.h"
 #include "drivers/common/settings/settings.h"
 #include "drivers/common/tool_windows/basic_bot.h"
+#include "drivers/windows/app/frontend.h"
 #include "drivers/windows/resources/resource.h"
+#include "drivers/windows/tool_windows/basic_bot.h"
+#include "drivers/windows/tool_windows/tool_file_dialog.h"
 
 HWND BasicBotWindow;
 
@@ -90,48 +85,17 @@ void RunOrStop(HWND dialog) {
   if (BotRunning && !IsBotInputEnabled()) SetDlgItemTextA(dialog, IDC_BOT_BEST, kNeedsExternalInput);
 }
 
-// The directory of a chosen file is where the next dialog starts.
-void RememberBotDir(const OPENFILENAMEA& ofn) {
-  if (ofn.nFileOffset >= 1024) return;
-  char* copy = static_cast<char*>(std::malloc(ofn.nFileOffset + 1u));
-  if (!copy) return;
-  std::memcpy(copy, ofn.lpstrFile, ofn.nFileOffset);
-  copy[ofn.nFileOffset] = '\0';
-  std::free(BasicBotDir);
-  BasicBotDir = copy;
-}
-
 void SaveBotFile(HWND dialog) {
   char path[kBotPathSize] = {};
-  OPENFILENAMEA ofn = {};
-  ofn.lStructSize = sizeof(ofn);
-  ofn.hwndOwner = dialog;
-  ofn.lpstrTitle = "Save Basic Bot As...";
-  ofn.lpstrFilter = kSaveFilter;
-  ofn.lpstrFile = path;
-  ofn.nMaxFile = sizeof(path) - 8;  // room for the ".bot" added below
-  ofn.lpstrInitialDir = BasicBotDir;
-  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
-  if (!GetSaveFileNameA(&ofn)) return;
-  RememberBotDir(ofn);
-  size_t length = std::strlen(path);
-  if ((length < 4 || path[length - 4] != '.') && length < 2040) std::strcat(path, ".bot");
+  if (!AskToolFileToSave(dialog, "Save Basic Bot As...", kSaveFilter, ".bot", &BasicBotDir, path,
+                         sizeof path))
+    return;
   if (!SaveBotFileTo(path)) ShowErrorBoxText("Error saving the Basic Bot file.");
 }
 
 void LoadBotFile(HWND dialog) {
   char path[kBotPathSize] = {};
-  OPENFILENAMEA ofn = {};
-  ofn.lStructSize = sizeof(ofn);
-  ofn.hwndOwner = dialog;
-  ofn.lpstrTitle = "Load Basic Bot...";
-  ofn.lpstrFilter = kLoadFilter;
-  ofn.lpstrFile = path;
-  ofn.nMaxFile = sizeof(path);
-  ofn.lpstrInitialDir = BasicBotDir;
-  ofn.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
-  if (!GetOpenFileNameA(&ofn)) return;
-  RememberBotDir(ofn);
+  if (!AskToolFileToLoad(dialog, "Load Basic Bot...", kLoadFilter, &BasicBotDir, path, sizeof path)) return;
   int32_t loaded = LoadBotFileFrom(path);
   if (loaded > 0)
     ShowFields(dialog);

@@ -1,21 +1,15 @@
 // The memory watch window: modeless, without owner, its values refreshed by the main loop
 // after every shown frame and now and then while paused.
-#include "drivers/windows/tool_windows/memwatch.h"
-
-// clang-format off
-#include "drivers/windows/app/frontend.h"
-#include <commdlg.h>
-// clang-format on
-
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "core/machine/cpu_memory.h"
 #include "core/machine/driver.h"
 #include "drivers/common/settings/settings.h"
 #include "drivers/common/tool_windows/memwatch.h"
+#include "drivers/windows/app/frontend.h"
 #include "drivers/windows/resources/resource.h"
+#include "drivers/windows/tool_windows/memwatch.h"
+#include "drivers/windows/tool_windows/tool_file_dialog.h"
 
 HWND MemWatchWindow;
 
@@ -38,19 +32,6 @@ void ShowRows(HWND dialog) {
     SetDlgItemTextA(dialog, AddressId(row), WatchAddressTexts[row]);
     SetDlgItemTextA(dialog, NameId(row), WatchNameTexts[row]);
   }
-}
-
-// The directory of a chosen file is where the next dialog starts.
-void RememberWatchDir(const OPENFILENAMEA& ofn) {
-  if (ofn.nFileOffset >= 1024) return;
-  char dir[1024];
-  std::memcpy(dir, ofn.lpstrFile, ofn.nFileOffset);
-  dir[ofn.nFileOffset] = '\0';
-  char* copy = static_cast<char*>(std::malloc(std::strlen(dir) + 1));
-  if (!copy) return;
-  std::strcpy(copy, dir);
-  std::free(MemWatchDir);
-  MemWatchDir = copy;
 }
 
 void ClearRows(HWND dialog) {
@@ -131,36 +112,18 @@ void CollectWatchTexts() {
 
 void SaveMemWatchFile() {
   char path[kWatchPathSize] = {};
-  OPENFILENAMEA ofn = {};
-  ofn.lStructSize = sizeof(ofn);
-  ofn.hwndOwner = MemWatchWindow;
-  ofn.lpstrTitle = "Save Memory Watch As...";
-  ofn.lpstrFilter = kWatchFilter;
-  ofn.lpstrFile = path;
-  ofn.nMaxFile = sizeof(path) - 8;  // room for the ".txt" added below
-  ofn.lpstrInitialDir = MemWatchDir;
-  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
-  if (!GetSaveFileNameA(&ofn)) return;
-  RememberWatchDir(ofn);
-  size_t length = std::strlen(path);
-  if ((length < 4 || path[length - 4] != '.') && length < 2040) std::strcat(path, ".txt");
+  if (!AskToolFileToSave(MemWatchWindow, "Save Memory Watch As...", kWatchFilter, ".txt", &MemWatchDir, path,
+                         sizeof path))
+    return;
   CollectWatchTexts();
   if (!WriteMemWatchList(path)) ShowErrorBoxText("Error saving the memory watch file.");
 }
 
 void LoadMemWatchFile() {
   char path[kWatchPathSize] = {};
-  OPENFILENAMEA ofn = {};
-  ofn.lStructSize = sizeof(ofn);
-  ofn.hwndOwner = MemWatchWindow;
-  ofn.lpstrTitle = "Load Memory Watch...";
-  ofn.lpstrFilter = kWatchFilter;
-  ofn.lpstrFile = path;
-  ofn.nMaxFile = sizeof(path);
-  ofn.lpstrInitialDir = MemWatchDir;
-  ofn.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
-  if (!GetOpenFileNameA(&ofn)) return;
-  RememberWatchDir(ofn);
+  if (!AskToolFileToLoad(MemWatchWindow, "Load Memory Watch...", kWatchFilter, &MemWatchDir, path,
+                         sizeof path))
+    return;
   if (!ReadMemWatchList(path)) return;
   if (MemWatchWindow) ShowRows(MemWatchWindow);
 }
