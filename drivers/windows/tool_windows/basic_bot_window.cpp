@@ -114,6 +114,9 @@ INT_PTR CALLBACK BasicBotProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) 
   SilenceOnModalMessage(message);
   switch (message) {
     case WM_INITDIALOG:
+      // Filled before the dialog first shows, so it never shows empty fields.
+      LimitFields(dialog);
+      ShowFields(dialog);
       return TRUE;
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
@@ -164,12 +167,9 @@ void ShowBasicBot() {
     SetFocus(BasicBotWindow);
     return;
   }
-  BasicBotWindow = CreateDialogA(ModuleInstance, "BASICBOT", nullptr, BasicBotProc);
-  if (!BasicBotWindow) return;
   BotEditingPlayer1 = 1;
   BotRunning = 0;
-  LimitFields(BasicBotWindow);
-  ShowFields(BasicBotWindow);
+  BasicBotWindow = CreateDialogA(ModuleInstance, "BASICBOT", nullptr, BasicBotProc);
 }
 
 void RunBasicBotWindowStep() {

@@ -47,6 +47,7 @@ INT_PTR CALLBACK MemWatchProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) 
   SilenceOnModalMessage(message);
   switch (message) {
     case WM_INITDIALOG:
+      ShowRows(dialog);  // before the dialog first shows
       return TRUE;
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
@@ -88,7 +89,6 @@ void ShowMemWatch() {
     return;
   }
   MemWatchWindow = CreateDialogA(ModuleInstance, "MEMWATCH", nullptr, MemWatchProc);
-  if (MemWatchWindow) ShowRows(MemWatchWindow);
 }
 
 void RefreshMemWatch() {
