@@ -130,10 +130,14 @@ static int RunTestWindow(unsigned seconds) {
   }
 }
 
+// Waiting for a window ends once it is shown: a dialog exists (and FindWindow finds it)
+// while its controls are still being created, before its WM_INITDIALOG has filled them.
+// Waiting for one to go ends only when it no longer exists, hidden or not.
 static int WaitFor(const char* name, unsigned seconds, int wantPresent) {
   DWORD end = GetTickCount() + seconds * 1000;
   for (;;) {
-    int present = FindTarget(name) != NULL;
+    HWND window = FindTarget(name);
+    int present = window != NULL && (!wantPresent || IsWindowVisible(window));
     if (present == wantPresent) {
       printf(wantPresent ? "found\n" : "gone\n");
       return 0;
