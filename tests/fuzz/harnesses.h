@@ -68,8 +68,12 @@ FILE* BytesFile(const uint8_t* data, size_t size);
 // the inputs that need a running game.
 bool CoreReady();
 bool FixtureGameLoaded();
-// Closes the game and removes the files a closed game leaves (battery saves, changed disks,
-// cheat files), so no input sees what an earlier one left.
+// The sound on for one input, so the channel renderers, the expansion chips, the mixer and
+// the output filter run: quality choice % 3 (low, high, highest) at one of four rates
+// (choice / 3 % 4: 44100, 48000, 96000 and 22050 Hz, each with its own filter set-up).
+void SoundOn(uint32_t choice);
+// Closes the game, turns the sound off and removes the files a closed game leaves (battery
+// saves, changed disks, cheat files), so no input sees what an earlier one left.
 void CloseAndForget();
 
 }  // namespace fuzz
