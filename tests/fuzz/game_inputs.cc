@@ -372,6 +372,83 @@ std::vector<Bytes> BoardSeeds() {
   return seeds;
 }
 
+// ---- UNIF images: the board name and the chunk list --------------------------------------------
+
+namespace {
+
+const char* const kUnifPrefixes[] = {"", "NES-", "UNL-", "HVC-", "BTL-", "BMC-"};
+constexpr size_t kUnifPrefixCount = sizeof kUnifPrefixes / sizeof kUnifPrefixes[0];
+
+size_t UnifBoardCount() {
+  size_t count = 0;
+  while (UnifBoardTable[count].name) count++;
+  return count;
+}
+
+}  // namespace
+
+// Bytes 0-1 choose a board of the UNIF table, byte 2 bits 0-2 the prefix its name is given
+// ("", "NES-", "UNL-", "HVC-", "BTL-", "BMC-"; 6 and 7: no name chunk from the harness), bits
+// 3-7 the sound; the rest is the chunk list as it stands in the file after the header and
+// that name chunk (so it may name another board, or none).
+bool RunUnif(const uint8_t* data, size_t size) {
+  if (size < 3 || !CoreReady()) return false;
+  CloseAndForget();
+  Bytes image = {'U', 'N', 'I', 'F'};
+  PutLe32(&image, 7);
+  image.resize(32, 0);
+  if ((data[2] & 7) < kUnifPrefixCount) {
+    std::string name = std::string(kUnifPrefixes[data[2] & 7]) +
+                       UnifBoardTable[(data[0] | data[1] << 8) % UnifBoardCount()].name;
+    Append(&image, UnifChunk("MAPR", Bytes(name.begin(), name.end())));
+  }
+  image.insert(image.end(), data + 3, data + size);
+  std::string path = FilePath("game.unf");
+  if (!WriteBytes(path, image.data(), image.size())) return false;
+  SoundOn(data[2] >> 3);
+  bool loaded = rom_harness::Load(path) != nullptr;
+  if (loaded) {
+    rom_harness::RunFrames(2);
+    SaveAndLoadState();
+    rom_harness::RunFrames(1);
+  }
+  CloseAndForget();
+  return loaded;
+}
+
+std::vector<Bytes> UnifSeeds() {
+  // Per board: PRG and CHR chips of several sizes (or no CHR chip: CHR RAM; or, for every
+  // fourth board, no PRG chip), and in turn
+  // each of the other chunks the loader knows, one it skips, a second chip and a name chunk
+  // that replaces the board's.
+  const Bytes kDumpInfo = [] {
+    Bytes info(204, 0);
+    std::memcpy(info.data(), "dumper", 6);
+    info[100] = 31, info[101] = 12, info[102] = 0xCF, info[103] = 0x07;  // 31 December 1999
+    std::memcpy(info.data() + 104, "agent", 5);
+    return info;
+  }();
+  const std::vector<Bytes> kExtras[] = {
+      {UnifChunk("MIRR", {1}), UnifChunk("BATR", {0})},
+      {UnifChunk("MIRR", {5}), UnifChunk("NAME", {'g', 'a', 'm', 'e', 0})},
+      {UnifChunk("TVCI", {1}), UnifChunk("CTRL", {3})},
+      {UnifChunk("DINF", kDumpInfo), UnifChunk("VROR", {1, 2, 3})},
+      {UnifChunk("PRG1", rom_harness::NumberedBanks(8192, 2048)), UnifChunk("CHR1", Bytes(4096, 0x55))},
+      {UnifChunk("MIRR", {4}), UnifChunk("MAPR", {'N', 'E', 'S', '-', 'T', 'L', 'R', 'O', 'M', 0})},
+  };
+  constexpr size_t kExtraCount = sizeof kExtras / sizeof kExtras[0];
+  std::vector<Bytes> seeds;
+  for (size_t i = 0; i < UnifBoardCount(); i++) {
+    Bytes seed = {uint8_t(i), uint8_t(i >> 8), uint8_t(i % kUnifPrefixCount | (i % 12) << 3)};
+    if (i % 4 != 3)
+      Append(&seed, UnifChunk("PRG0", rom_harness::NumberedBanks(i % 3 == 0 ? 24576 : 65536, 8192)));
+    if (i % 2) Append(&seed, UnifChunk("CHR0", rom_harness::NumberedBanks(i % 4 == 1 ? 8192 : 32768, 1024)));
+    for (const Bytes& chunk : kExtras[i % kExtraCount]) Append(&seed, chunk);
+    seeds.push_back(seed);
+  }
+  return seeds;
+}
+
 // ---- IPS patches ---------------------------------------------------------------------------------------
 
 bool RunIps(const uint8_t* data, size_t size) {

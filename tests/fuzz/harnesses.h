@@ -29,6 +29,7 @@ const Target* FindTarget(const std::string& name);
 // The harnesses, one per input.
 bool RunGame(const uint8_t* data, size_t size);
 bool RunBoard(const uint8_t* data, size_t size);
+bool RunUnif(const uint8_t* data, size_t size);
 bool RunIps(const uint8_t* data, size_t size);
 bool RunArchive(const uint8_t* data, size_t size);
 bool RunMovie(const uint8_t* data, size_t size);
@@ -45,6 +46,7 @@ bool RunMacroFile(const uint8_t* data, size_t size);
 
 std::vector<Bytes> GameSeeds();
 std::vector<Bytes> BoardSeeds();
+std::vector<Bytes> UnifSeeds();
 std::vector<Bytes> IpsSeeds();
 std::vector<Bytes> ArchiveSeeds();
 std::vector<Bytes> MovieSeeds();

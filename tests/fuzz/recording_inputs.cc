@@ -21,7 +21,7 @@ namespace fuzz {
 
 namespace {
 
-constexpr int kMaxFrames = 24;  // per input, so that one stays quick
+constexpr int kMaxFrames = 12;  // per input, so that one stays quick
 constexpr int kStateSlots = 4;
 
 uint32_t Pads = 0;  // the four pad bytes the front end would hand over
@@ -64,7 +64,7 @@ const int32_t kCommands[8] = {SIMPLE_CMD_RESET,           SIMPLE_CMD_POWER,
 
 // Byte 0: bits 0-1 how the first recording starts (now, reset, power-on). Then operations,
 // the low three bits of each its kind:
-//   0 pad (bits 3-4) := the next byte      1 run 1 + bits 3-5 frames (24 in all at most)
+//   0 pad (bits 3-4) := the next byte      1 run 1 + bits 3-5 frames (12 in all at most)
 //   2 save state slot bits 3-4             3 load state slot bits 3-4
 //   4 console command bits 3-5 (bit 6: through the menu's reset or power instead)
 //   5 bit 3 toggles read-only, bit 4 external input

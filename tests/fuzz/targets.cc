@@ -8,6 +8,7 @@ namespace fuzz {
 const Target kTargets[] = {
     {"game", RunGame, GameSeeds, 1000},
     {"board", RunBoard, BoardSeeds, 1000},
+    {"unif", RunUnif, UnifSeeds, 1000},
     {"ips", RunIps, IpsSeeds, 4000},
     {"archive", RunArchive, ArchiveSeeds, 3000},
     {"movie", RunMovie, MovieSeeds, 1000},
