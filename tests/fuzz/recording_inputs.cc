@@ -132,13 +132,7 @@ bool RunRecording(const uint8_t* data, size_t size) {
   StopMovie();
   SetBotInputEnabled(0);
   PauseFlags = 0;
-  char name[64], author[64];
-  MovieInfo info{};
-  info.romName = name;
-  info.romNameSize = sizeof name;
-  info.author = author;
-  info.authorSize = sizeof author;
-  GetMovieInfo(MoviePath().c_str(), &info);
+  ReadMovieInfo(MoviePath());
   if (PlayMovie(MoviePath().c_str(), 1, 0) == 1) rom_harness::RunFrames(2);
   StopMovie();
   PauseFlags = 0;

@@ -70,6 +70,12 @@ bool RunMovie(const uint8_t* data, size_t size) {
   bool played = PlayMovie(path.c_str(), 1, 0) == 1;
   if (played) rom_harness::RunFrames(4);
   StopMovie();
+  ReadMovieInfo(path);
+  CloseAndForget();
+  return played;
+}
+
+void ReadMovieInfo(const std::string& path) {
   char name[64], author[64];
   MovieInfo info{};
   info.romName = name;
@@ -77,8 +83,6 @@ bool RunMovie(const uint8_t* data, size_t size) {
   info.author = author;
   info.authorSize = sizeof author;
   GetMovieInfo(path.c_str(), &info);
-  CloseAndForget();
-  return played;
 }
 
 // A version-1 movie made of a version-2 one: the header up to offset 32 with version 1, the
