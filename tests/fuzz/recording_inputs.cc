@@ -34,14 +34,18 @@ void BindPads() {
 std::string MoviePath() { return FilePath("rec.zlm"); }
 std::string StatePath(int slot) { return FilePath("rec" + std::to_string(slot) + ".zls"); }
 
+bool LoadAndBind(const std::string& path) {
+  if (!rom_harness::Load(path)) return false;
+  BindPads();
+  return true;
+}
+
 // The fixture game loaded from a copy whose base name has 1 + length % 40 characters, so
 // that the name a movie stored can differ in length from the running game's.
 bool LoadGameNamed(uint32_t length) {
   static const Bytes game = test_roms::ReadFile(test_roms::FixturePath("states_machine.nes"));
   std::string path = FilePath(std::string(1 + length % 40, 'g') + ".nes");
-  if (!WriteBytes(path, game.data(), game.size()) || !rom_harness::Load(path)) return false;
-  BindPads();
-  return true;
+  return WriteBytes(path, game.data(), game.size()) && LoadAndBind(path);
 }
 
 const uint8_t kStarts[4] = {MOVIE_START_NOW, MOVIE_START_RESET, MOVIE_START_POWER, MOVIE_START_NOW};
@@ -78,7 +82,7 @@ bool RunRecording(const uint8_t* data, size_t size) {
   std::filesystem::remove(MoviePath(), ignored);
   for (int slot = 0; slot < kStateSlots; slot++) std::filesystem::remove(StatePath(slot), ignored);
   Pads = 0;
-  if (!LoadGameNamed(13)) return false;
+  if (!LoadAndBind(test_roms::FixturePath("states_machine.nes"))) return false;
   bool recorded = Record(data[0], 4);
 
   int frames = 0;
