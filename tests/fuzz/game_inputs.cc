@@ -263,7 +263,7 @@ GameDescription* LoadBoard(const Board& board, const std::string& path) {
   GameLoaders[0] = LoadAsVsGame;
   GameDescription* game = rom_harness::Load(path);
   GameLoaders[0] = PlainInesLoader;
-  return game;
+  return VsCurrentGame() == board.vs ? game : nullptr;
 }
 
 void SaveAndLoadState() {
@@ -288,8 +288,8 @@ bool RunBoard(const uint8_t* data, size_t size) {
   const Board& board = Boards()[(data[0] | (data[1] << 8)) % Boards().size()];
   std::string path = BoardImage(board, data[2] & 0x0F);
   CloseAndForget();
-  if (path.empty() || !LoadBoard(board, path)) return false;
   SoundOn(data[2] >> 4);
+  if (path.empty() || !LoadBoard(board, path)) return false;
   int frames = 0, cycles = 0;
   size_t at = 3;
   auto next = [&]() -> uint8_t { return at < size ? data[at++] : 0; };
