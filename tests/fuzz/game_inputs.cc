@@ -70,13 +70,17 @@ bool FixtureGameLoaded() {
 
 void SoundOn(uint32_t choice) {
   static const int kRates[] = {44100, 48000, 96000, 22050};
+  // The volume comes from the configuration file, where nothing holds it.
+  static const int kVolumes[] = {100, 150, 0, 100000, -100000};
   SetSoundQuality(int(choice % 3));
   SetSoundRate(kRates[choice / 3 % 4]);
+  SetSoundVolume(kVolumes[choice / 12 % 5]);
 }
 
 void CloseAndForget() {
   CloseGame();
   SetSoundRate(0);
+  SetSoundVolume(100);
   std::error_code ignored;
   for (const char* sub : {"sav", "cheats"}) std::filesystem::remove_all(FilePath(sub), ignored);
 }
@@ -376,7 +380,8 @@ std::vector<Bytes> BoardSeeds() {
 
 namespace {
 
-const char* const kUnifPrefixes[] = {"", "NES-", "UNL-", "HVC-", "BTL-", "BMC-"};
+// The name prefixes the loader drops; the last choice stores the name with its NUL.
+const char* const kUnifPrefixes[] = {"", "NES-", "UNL-", "HVC-", "BTL-", "BMC-", ""};
 constexpr size_t kUnifPrefixCount = sizeof kUnifPrefixes / sizeof kUnifPrefixes[0];
 
 size_t UnifBoardCount() {
@@ -387,8 +392,8 @@ size_t UnifBoardCount() {
 
 }  // namespace
 
-// Bytes 0-1 choose a board of the UNIF table, byte 2 bits 0-2 the prefix its name is given
-// ("", "NES-", "UNL-", "HVC-", "BTL-", "BMC-"; 6 and 7: no name chunk from the harness), bits
+// Bytes 0-1 choose a board of the UNIF table, byte 2 bits 0-2 how its name chunk is made (0-5
+// with the prefix "", "NES-", "UNL-", "HVC-", "BTL-" or "BMC-", 6 with a NUL, 7 none), bits
 // 3-7 the sound; the rest is the chunk list as it stands in the file after the header and
 // that name chunk (so it may name another board, or none).
 bool RunUnif(const uint8_t* data, size_t size) {
@@ -400,7 +405,9 @@ bool RunUnif(const uint8_t* data, size_t size) {
   if ((data[2] & 7) < kUnifPrefixCount) {
     std::string name = std::string(kUnifPrefixes[data[2] & 7]) +
                        UnifBoardTable[(data[0] | data[1] << 8) % UnifBoardCount()].name;
-    Append(&image, UnifChunk("MAPR", Bytes(name.begin(), name.end())));
+    Bytes chunk(name.begin(), name.end());
+    if ((data[2] & 7) == kUnifPrefixCount - 1) chunk.push_back(0);
+    Append(&image, UnifChunk("MAPR", chunk));
   }
   image.insert(image.end(), data + 3, data + size);
   std::string path = FilePath("game.unf");

@@ -74,12 +74,14 @@ bool CoreReady();
 bool FixtureGameLoaded();
 // The sound on for one input, so the channel renderers, the expansion chips, the mixer and
 // the output filter run: quality choice % 3 (low, high, highest) at one of four rates
-// (choice / 3 % 4: 44100, 48000, 96000 and 22050 Hz, each with its own filter set-up).
+// (choice / 3 % 4: 44100, 48000, 96000 and 22050 Hz, each with its own filter set-up) and
+// one of five volumes (choice / 12 % 5: 100, 150, 0 and two a hand-edited file may hold).
 void SoundOn(uint32_t choice);
 // What the movie dialogs read of a movie file (GetMovieInfo).
 void ReadMovieInfo(const std::string& path);
-// Closes the game, turns the sound off and removes the files a closed game leaves (battery
-// saves, changed disks, cheat files), so no input sees what an earlier one left.
+// Closes the game, turns the sound off (at the default volume) and removes the files a
+// closed game leaves (battery saves, changed disks, cheat files), so no input sees what an
+// earlier one left.
 void CloseAndForget();
 
 }  // namespace fuzz
