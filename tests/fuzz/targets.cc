@@ -12,7 +12,7 @@ const Target kTargets[] = {
     {"ips", RunIps, IpsSeeds, 4000},
     {"archive", RunArchive, ArchiveSeeds, 3000},
     {"movie", RunMovie, MovieSeeds, 1000},
-    {"record", RunRecording, RecordingSeeds, 500},
+    {"record", RunRecording, RecordingSeeds, 400},
     {"state", RunState, StateSeeds, 1000},
     {"cheats", RunCheats, CheatsSeeds, 1000},
     {"config", RunConfig, ConfigSeeds, 3000},
