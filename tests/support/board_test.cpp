@@ -146,4 +146,14 @@ bool SaveAndLoadAfterPowerUp() {
   return ok;
 }
 
+ColourSwitch FindColourSwitch(const uint8_t* picture, uint8_t before, uint8_t after) {
+  constexpr int kPixels = rom_harness::kFrameWidth * rom_harness::kFrameHeight;
+  int first = 0;
+  while (first < kPixels && picture[first] == before) first++;
+  for (int i = first; i < kPixels; i++) {
+    if (picture[i] != after) return {-1, -1};
+  }
+  return {first / rom_harness::kFrameWidth, first % rom_harness::kFrameWidth};
+}
+
 }  // namespace board_test

@@ -47,4 +47,13 @@ void FillStateTable(const StateVar* table, uint8_t value);
 // or the load fails.
 bool SaveAndLoadAfterPowerUp();
 
+// Where a 256 x 240 picture that starts in colour `before` turns to colour `after` for good:
+// the line and pixel of the first `after` pixel in raster order, or line -1 when the picture
+// is not one run of `before` followed by one run of `after`.
+struct ColourSwitch {
+  int line;
+  int pixel;
+};
+ColourSwitch FindColourSwitch(const uint8_t* picture, uint8_t before, uint8_t after);
+
 }  // namespace board_test
