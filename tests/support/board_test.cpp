@@ -12,6 +12,7 @@
 #include "core/states/state_registry.h"
 #include "cpu/cpu.h"
 #include "support/rom_harness.h"
+#include "support/test_roms.h"
 
 namespace board_test {
 namespace {
@@ -146,14 +147,21 @@ bool SaveAndLoadAfterPowerUp() {
   return ok;
 }
 
-ColourSwitch FindColourSwitch(const uint8_t* picture, uint8_t before, uint8_t after) {
+void ExpectSwitchPartWayThroughLine100(const std::string& fixture) {
+  ASSERT_NE(rom_harness::Load(test_roms::FixturePath(fixture)), nullptr) << rom_harness::JoinedLog();
+  rom_harness::RunFrames(8);
+  const uint8_t* picture = rom_harness::LastFrame();
+  ASSERT_NE(picture, nullptr);
   constexpr int kPixels = rom_harness::kFrameWidth * rom_harness::kFrameHeight;
-  int first = 0;
-  while (first < kPixels && picture[first] == before) first++;
+  int first = 0;  // the first pixel of colour 2
+  while (first < kPixels && picture[first] == 0x96) first++;
   for (int i = first; i < kPixels; i++) {
-    if (picture[i] != after) return {-1, -1};
+    ASSERT_EQ(picture[i], 0xAA) << "pixel " << i % rom_harness::kFrameWidth << ","
+                                << i / rom_harness::kFrameWidth;
   }
-  return {first / rom_harness::kFrameWidth, first % rom_harness::kFrameWidth};
+  EXPECT_EQ(first / rom_harness::kFrameWidth, 100);
+  EXPECT_GE(first % rom_harness::kFrameWidth, 32);
+  EXPECT_LE(first % rom_harness::kFrameWidth, 224);
 }
 
 }  // namespace board_test

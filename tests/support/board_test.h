@@ -47,13 +47,10 @@ void FillStateTable(const StateVar* table, uint8_t value);
 // or the load fails.
 bool SaveAndLoadAfterPowerUp();
 
-// Where a 256 x 240 picture that starts in colour `before` turns to colour `after` for good:
-// the line and pixel of the first `after` pixel in raster order, or line -1 when the picture
-// is not one run of `before` followed by one run of `after`.
-struct ColourSwitch {
-  int line;
-  int pixel;
-};
-ColourSwitch FindColourSwitch(const uint8_t* picture, uint8_t before, uint8_t after);
+// Runs a fixture that switches banks part-way through line 100 of every frame, turning the
+// background from colour 1 (0x96) to colour 2 (0xAA): the picture must be colour 1 down to the
+// write and colour 2 from it on, the switch well inside that line (what the beam had drawn
+// before the write keeps the old banks).
+void ExpectSwitchPartWayThroughLine100(const std::string& fixture);
 
 }  // namespace board_test

@@ -12,8 +12,6 @@
 #include "core/machine/cpu_memory.h"
 #include "core/machine/machine.h"
 #include "support/board_test.h"
-#include "support/rom_harness.h"
-#include "support/test_roms.h"
 
 namespace {
 
@@ -285,15 +283,8 @@ TEST(OldStyleIrqBoards, Mapper6ChrRamPages) {
 }
 
 // 6: a CHR RAM page switch in the middle of a line leaves the part already drawn as it was.
-// The fixture turns colour 1 (0x96) to colour 2 (0xAA) part-way through line 100.
 TEST(OldStyleIrqBoards, Mapper6ChrRamSwitchMidLineKeepsTheDrawnPart) {
-  ASSERT_NE(rom_harness::Load(test_roms::FixturePath("midline_chr_ram.nes")), nullptr)
-      << rom_harness::JoinedLog();
-  rom_harness::RunFrames(8);
-  board_test::ColourSwitch at = board_test::FindColourSwitch(rom_harness::LastFrame(), 0x96, 0xAA);
-  EXPECT_EQ(at.line, 100);
-  EXPECT_GE(at.pixel, 32);
-  EXPECT_LE(at.pixel, 224);
+  board_test::ExpectSwitchPartWayThroughLine100("midline_chr_ram.nes");
 }
 
 // 83: four bytes at $5100-$5103 read back what was written.

@@ -15,7 +15,6 @@
 #include "cpu/cpu.h"
 #include "latchmulti_support.h"
 #include "support/rom_harness.h"
-#include "support/test_roms.h"
 
 namespace {
 
@@ -375,15 +374,8 @@ TEST(LatchMultiPpu, Mapper68NametablesFromChrRom) {
 }
 
 // 68: a name-table switch in the middle of a line leaves the part already drawn as it was.
-// The fixture turns colour 1 (0x96) to colour 2 (0xAA) part-way through line 100.
 TEST(LatchMultiPpu, Mapper68NametableSwitchMidLineKeepsTheDrawnPart) {
-  ASSERT_NE(rom_harness::Load(test_roms::FixturePath("midline_nametables.nes")), nullptr)
-      << rom_harness::JoinedLog();
-  rom_harness::RunFrames(8);
-  board_test::ColourSwitch at = board_test::FindColourSwitch(rom_harness::LastFrame(), 0x96, 0xAA);
-  EXPECT_EQ(at.line, 100);
-  EXPECT_GE(at.pixel, 32);
-  EXPECT_LE(at.pixel, 224);
+  board_test::ExpectSwitchPartWayThroughLine100("midline_nametables.nes");
 }
 
 TEST(LatchMultiIrq, Mapper48CountsUpToTheIrqOnce) {
