@@ -8,7 +8,6 @@
 #include <iterator>
 
 #include "core/input/input.h"
-
 #include "core/loaders/gamedb/ines_database_tables.inc"
 
 const InesBadDumpRow InesBadDumpTable[] = {
@@ -34,13 +33,15 @@ static_assert(SortedAndUnique(InesHeaderFixTable), "header-fix rows out of CRC-3
 static_assert(std::size(InesInputTable) > 1 && std::size(InesHeaderFixTable) > 1);
 constexpr InesInputRow kInputEnd = InesInputTable[std::size(InesInputTable) - 1];
 constexpr InesHeaderFixRow kHeaderFixEnd = InesHeaderFixTable[std::size(InesHeaderFixTable) - 1];
-static_assert(kInputEnd.port0 < 0 && kInputEnd.port1 < 0 && kInputEnd.expansion < 0, "input table lacks its end row");
+static_assert(kInputEnd.port0 < 0 && kInputEnd.port1 < 0 && kInputEnd.expansion < 0,
+              "input table lacks its end row");
 static_assert(kHeaderFixEnd.mapper < 0 && kHeaderFixEnd.mirroring < 0, "header-fix table lacks its end row");
 
 // The row keyed crc32 among rows [first, last) sorted by CRC-32, or null.
 template <typename Row>
 const Row* FindByCrc(const Row* first, const Row* last, uint32_t crc32) {
-  const Row* row = std::lower_bound(first, last, crc32, [](const Row& r, uint32_t key) { return r.crc32 < key; });
+  const Row* row =
+      std::lower_bound(first, last, crc32, [](const Row& r, uint32_t key) { return r.crc32 < key; });
   return (row != last && row->crc32 == crc32) ? row : nullptr;
 }
 
