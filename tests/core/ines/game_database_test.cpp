@@ -147,6 +147,7 @@ TEST(GameDatabase, ImagesOfTableRowsLoadCorrected) {
       {"four-screen removed", 0x01461C7F, 2, kFourScreen, 2, 0,
        "Mirroring should be set to \"Horizontal\".  \n"},
   };
+  const std::set<int> fromHeader = HeaderMirroringMappers();
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     ASSERT_NE(rom_harness::Load(ImageOfRow(c.crc32, c.headerMapper, c.headerMirroring)), nullptr);
@@ -154,6 +155,13 @@ TEST(GameDatabase, ImagesOfTableRowsLoadCorrected) {
     EXPECT_EQ(InesMapperNumber, c.mapper);
     EXPECT_EQ(InesMirroring, c.mirroring);
     EXPECT_EQ(InesCartridge.mirroring, c.mirroring);
+    if (fromHeader.count(c.mapper)) {  // the picture unit sees the corrected nametables
+      if (c.mirroring == 2) {
+        EXPECT_EQ(NametablePages[2], GameMemBlock + 0xC000);
+      } else {
+        EXPECT_EQ(NametablePages[1], NametableRam + 1024 * c.mirroring);
+      }
+    }
     const std::string log = JoinedLog();
     if (*c.report == '\0') {
       EXPECT_EQ(log.find("incorrect information"), std::string::npos) << log;
