@@ -13,6 +13,7 @@
 #include "core/states/state_registry.h"
 #include "cpu/cpu.h"
 #include "support/rom_harness.h"
+#include "support/test_roms.h"
 
 namespace board_test {
 namespace {
@@ -193,6 +194,23 @@ bool SaveAndLoadAfterPowerUp() {
   ok = ok && LoadStateFile(file, STATE_LOAD_PLAIN) == 1;
   std::fclose(file);
   return ok;
+}
+
+void ExpectSwitchPartWayThroughLine100(const std::string& fixture) {
+  ASSERT_NE(rom_harness::Load(test_roms::FixturePath(fixture)), nullptr) << rom_harness::JoinedLog();
+  rom_harness::RunFrames(8);
+  const uint8_t* picture = rom_harness::LastFrame();
+  ASSERT_NE(picture, nullptr);
+  constexpr int kPixels = rom_harness::kFrameWidth * rom_harness::kFrameHeight;
+  int first = 0;  // the first pixel of colour 2
+  while (first < kPixels && picture[first] == 0x96) first++;
+  for (int i = first; i < kPixels; i++) {
+    ASSERT_EQ(picture[i], 0xAA) << "pixel " << i % rom_harness::kFrameWidth << ","
+                                << i / rom_harness::kFrameWidth;
+  }
+  EXPECT_EQ(first / rom_harness::kFrameWidth, 100);
+  EXPECT_GE(first % rom_harness::kFrameWidth, 32);
+  EXPECT_LE(first % rom_harness::kFrameWidth, 224);
 }
 
 }  // namespace board_test

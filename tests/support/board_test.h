@@ -78,4 +78,10 @@ void FillStateTable(const StateVar* table, uint8_t value);
 // or the load fails.
 bool SaveAndLoadAfterPowerUp();
 
+// Runs a fixture that switches banks part-way through line 100 of every frame, turning the
+// background from colour 1 (0x96) to colour 2 (0xAA): the picture must be colour 1 down to the
+// write and colour 2 from it on, the switch well inside that line (what the beam had drawn
+// before the write keeps the old banks).
+void ExpectSwitchPartWayThroughLine100(const std::string& fixture);
+
 }  // namespace board_test
