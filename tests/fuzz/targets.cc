@@ -3,8 +3,10 @@
 
 namespace fuzz {
 
-// Mutant counts keep each fixed-seed run to a few seconds under the sanitizers; the inputs
-// that load a game and run frames cost the most per mutant.
+// Mutant counts keep each fixed-seed run to a few seconds natively and under Wine, and to
+// seconds rather than minutes under the sanitizers; the inputs that load a game and run
+// frames cost the most per mutant (with the sound on, the high-quality filter most of all),
+// and under Wine those that write and read files.
 const Target kTargets[] = {
     {"game", RunGame, GameSeeds, 1000},
     {"board", RunBoard, BoardSeeds, 1000},
