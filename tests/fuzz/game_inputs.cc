@@ -193,6 +193,12 @@ std::vector<Bytes> GameSeeds() {
   std::vector<Bytes> seeds;
   for (const char* name : {"smoke.nes", "nsf_player.nes", "mmc3_split.nes"})
     seeds.push_back(test_roms::ReadFile(test_roms::FixturePath(name)));
+  // NSF files that declare every expansion sound chip, one of them bank-switched.
+  for (const char* name : {"nsf_player.nes", "nsf_banked.nes"}) {
+    Bytes nsf = test_roms::ReadFile(test_roms::FixturePath(name));
+    if (nsf.size() > 123) nsf[123] = 0x3F;
+    seeds.push_back(nsf);
+  }
   seeds.push_back(InesImage(1, 2, 1, 0x02));
   seeds.push_back(InesImage(4, 2, 2, 0));
   seeds.push_back(UnifImage("NROM", 16384, 8192));
@@ -356,22 +362,40 @@ std::vector<Bytes> BoardSeeds() {
   };
   for (uint32_t address : {0x8000u, 0x8001u, 0xA000u, 0xC000u, 0xE000u, 0x6000u, 0x5000u, 0x4100u})
     write(address, 0x03);
-  // Tones on: VRC6 and VRC7 at $9000, MMC5 at $5000, Namco 163 through $F800 / $4800 and
-  // FME-07 through $C000 / $E000.
+  // Tones on: VRC6 at $9000 and $B000 (the saw), VRC7 at $9010 / $9030, MMC5 at $5000 (and
+  // its PCM at $5011), Namco 163 through $F800 / $4800 and FME-07 through $C000 / $E000.
   const std::pair<uint32_t, uint8_t> kTones[] = {
-      {0x9000, 0x9F}, {0x9001, 0x40}, {0x9002, 0x81}, {0x9010, 0x30}, {0x9030, 0x1F},
-      {0x5015, 0x03}, {0x5000, 0x9F}, {0x5002, 0x40}, {0x5003, 0x08}, {0xF800, 0xFF},
-      {0x4800, 0x7F}, {0xC000, 0x07}, {0xE000, 0x38}, {0xC000, 0x08}, {0xE000, 0x0F}};
+      {0x9000, 0x9F}, {0x9001, 0x40}, {0x9002, 0x81}, {0xB000, 0x2A}, {0xB001, 0x80},
+      {0xB002, 0x81}, {0x9010, 0x30}, {0x9030, 0x1F}, {0x5015, 0x03}, {0x5000, 0x9F},
+      {0x5002, 0x40}, {0x5003, 0x08}, {0x5011, 0x60}, {0xF800, 0xFF}, {0x4800, 0x7F},
+      {0xC000, 0x07}, {0xE000, 0x38}, {0xC000, 0x08}, {0xE000, 0x0F}};
   for (const auto& tone : kTones) write(tone.first, tone.second);
   ops.insert(ops.end(), {0x47, 0x05, 0x06});
   for (uint32_t address : {0x8000u, 0x9000u, 0xB003u, 0xC001u, 0xE001u, 0xF000u}) write(address, 0x81);
   ops.insert(ops.end(), {0x0F, 0x05});
+  // The boards with a sound chip (MMC5, Namco 163, VRC6, FME-07, VRC7) get a seed at each
+  // quality besides their own.
+  auto hasSoundChip = [](const Board& board) {
+    if (board.vs) return false;
+    if (board.unif) {
+      for (const char* name : {"EKROM", "ELROM", "ETROM", "EWROM"})
+        if (!std::strcmp(board.unif, name)) return true;
+      return false;
+    }
+    for (int mapper : {5, 19, 24, 26, 69, 85})
+      if (board.mapper == mapper) return true;
+    return false;
+  };
   std::vector<Bytes> seeds;
   for (size_t i = 0; i < Boards().size(); i++) {
     uint8_t image = uint8_t(i % 5 == 0 ? 4 : i & 3);
-    Bytes seed = {uint8_t(i), uint8_t(i >> 8), uint8_t(image | (i % 12) << 4)};
-    Append(&seed, ops);
-    seeds.push_back(seed);
+    std::vector<uint32_t> sounds = {uint32_t(i % 12)};
+    if (hasSoundChip(Boards()[i])) sounds.insert(sounds.end(), {3, 7, 11});  // low, high, highest
+    for (uint32_t sound : sounds) {
+      Bytes seed = {uint8_t(i), uint8_t(i >> 8), uint8_t(image | sound << 4)};
+      Append(&seed, ops);
+      seeds.push_back(seed);
+    }
   }
   return seeds;
 }

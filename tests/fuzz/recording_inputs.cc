@@ -71,7 +71,8 @@ const int32_t kCommands[8] = {SIMPLE_CMD_RESET,           SIMPLE_CMD_POWER,
 //   0 pad (bits 3-4) := the next byte      1 run 1 + bits 3-5 frames (12 in all at most)
 //   2 save state slot bits 3-4             3 load state slot bits 3-4
 //   4 console command bits 3-5 (bit 6: through the menu's reset or power instead)
-//   5 bit 3 toggles read-only, bit 4 external input
+//   5 bit 3 toggles read-only, bit 4 external input, bit 5 the frame counter display,
+//     bit 6 steps the input display
 //   6 stop and play the movie (bit 3 read-only; bit 4 first load the game under a name of
 //     the next byte's length; bit 5 stop at the frame in the byte after)
 //   7 record anew: start bits 3-4, an author of twice the next byte's count of characters
@@ -116,6 +117,8 @@ bool RunRecording(const uint8_t* data, size_t size) {
       case 5:
         if (arg & 1) CmdToggleReadOnly();
         if (arg & 2) SetBotInputEnabled(!IsBotInputEnabled());
+        if (arg & 4) CmdMovieFrameDisplayToggle();
+        if (arg & 8) CmdToggleInputDisplay();
         break;
       case 6: {
         StopMovie();
@@ -136,6 +139,8 @@ bool RunRecording(const uint8_t* data, size_t size) {
   StopMovie();
   SetBotInputEnabled(0);
   PauseFlags = 0;
+  MovieFrameDisplay = 0;
+  MovieInputDisplay = 0;
   ReadMovieInfo(MoviePath());
   if (PlayMovie(MoviePath().c_str(), 1, 0) == 1) rom_harness::RunFrames(2);
   StopMovie();
@@ -152,15 +157,14 @@ std::vector<Bytes> RecordingSeeds() {
           {0x00, op(kPad, 0), 0x81, op(kFrames, 1), op(kPad, 2), 0x22, op(kFrames, 2), op(kSave, 0),
            op(kFrames, 3), op(kLoad, 0), op(kFrames, 1), op(kPlay, 2), 30, op(kFrames, 2), op(kLoad, 0),
            op(kFrames, 2)},
-          // From a reset: a coin and a reset recorded, a read-only replay with a
-          // stop frame and a read-only load, then read and write again and a takeover, and one
-          // more under a one-letter name.
+          // From a reset: a coin and a reset recorded, a read-only replay with a stop frame
+          // and a read-only load, the frame counter and input display on, then read and write
+          // again and a takeover, and one more under a one-letter name.
           {0x01, op(kCommand, 2), op(kCommand, 0), op(kFrames, 1), op(kSave, 1), op(kFrames, 2),
-           op(kPlay, 1 | 4), 3, op(kFrames, 3), op(kLoad, 1), op(kFrames, 1), op(kToggle, 1), op(kLoad, 1),
-           op(kFrames, 1), op(kPlay, 2), 0, op(kLoad, 1), op(kFrames, 1)},
-          // From power-on: a new recording whose author is cut
-          // inside a character, external input around a load (no rerecord), the menu's reset,
-          // and one more recording over it.
+           op(kPlay, 1 | 4), 3, op(kFrames, 3), op(kLoad, 1), op(kToggle, 4 | 8), op(kFrames, 1),
+           op(kToggle, 1), op(kLoad, 1), op(kFrames, 1), op(kPlay, 2), 0, op(kLoad, 1), op(kFrames, 1)},
+          // From power-on: a new recording whose author is cut inside a character, external
+          // input around a load (no rerecord), the menu's reset, and one more recording over it.
           {0x02, op(kRecord, 2), 200, op(kPad, 1), 0x40, op(kFrames, 1), op(kSave, 2), op(kToggle, 2),
            op(kFrames, 1), op(kLoad, 2), op(kToggle, 2), op(kCommand, 8), op(kFrames, 2), op(kRecord, 0), 1,
            op(kFrames, 1)}};
