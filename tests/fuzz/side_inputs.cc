@@ -145,7 +145,8 @@ std::vector<Bytes> StateSeeds() {
   if (LoadFixtureGame()) {
     rom_harness::RunFrames(5);
     Bytes state = SavedState();
-    seeds = {Prefixed(0, state), Prefixed(1, state), Prefixed(2, state), Prefixed(4 | 1, state)};
+    // The plain and the validating load at low quality, then at high and highest.
+    seeds = {Prefixed(0, state), Prefixed(1, state), Prefixed(1 << 1, state), Prefixed(2 << 1 | 1, state)};
   }
   CloseAndForget();
   return seeds;
