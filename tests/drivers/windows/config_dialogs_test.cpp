@@ -330,6 +330,9 @@ TEST_F(WindowsGuiConfigDialogs, DirectoriesDialogReplacesTheOverrides) {
   std::string movies = TempDir("movies");
   OverrideDirs[OD_BASE] = _strdup(base.c_str());
   OverrideDirs[OD_MISC] = _strdup(movies.c_str());
+  // Longer than a field holds (a hand-made file): opening and closing must not cut it.
+  std::string longSnaps = base + "\\" + std::string(3000, 's');
+  OverrideDirs[OD_SNAPS] = _strdup(longSnaps.c_str());
   EmuOptions |= EOPT_SNAPSHOT_GAME_NAME;
   CreateDefaultDirectories();
   ASSERT_FALSE(IsDir(base + "\\movie"));
@@ -345,6 +348,8 @@ TEST_F(WindowsGuiConfigDialogs, DirectoriesDialogReplacesTheOverrides) {
   Click(dialog, IDOK);
   DestroyWindow(dialog);
   EXPECT_EQ(OverrideDirs[OD_MISC], nullptr);
+  ASSERT_NE(OverrideDirs[OD_SNAPS], nullptr);
+  EXPECT_EQ(std::string(OverrideDirs[OD_SNAPS]), longSnaps);
   EXPECT_TRUE(IsDir(base + "\\movie"));
   EXPECT_TRUE(IsDir(base + "\\zls"));
   EXPECT_EQ(EmuOptions & EOPT_SNAPSHOT_GAME_NAME, 0);
