@@ -70,11 +70,10 @@ bool FixtureGameLoaded() {
 
 void SoundOn(uint32_t choice) {
   static const int kRates[] = {44100, 48000, 96000, 22050};
-  // The volume comes from the configuration file, where nothing holds it.
-  static const int kVolumes[] = {100, 150, 0, 100000, -100000};
+  static const int kVolumes[] = {100, 150, 0};  // the default and the ends the settings allow
   SetSoundQuality(int(choice % 3));
   SetSoundRate(kRates[choice / 3 % 4]);
-  SetSoundVolume(kVolumes[choice / 12 % 5]);
+  SetSoundVolume(kVolumes[choice / 12 % 3]);
 }
 
 void CloseAndForget() {

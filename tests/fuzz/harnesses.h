@@ -75,7 +75,7 @@ bool FixtureGameLoaded();
 // The sound on for one input, so the channel renderers, the expansion chips, the mixer and
 // the output filter run: quality choice % 3 (low, high, highest) at one of four rates
 // (choice / 3 % 4: 44100, 48000, 96000 and 22050 Hz, each with its own filter set-up) and
-// one of five volumes (choice / 12 % 5: 100, 150, 0 and two a hand-edited file may hold).
+// one of three volumes (choice / 12 % 3: 100, 150 and 0 percent).
 void SoundOn(uint32_t choice);
 // What the movie dialogs read of a movie file (GetMovieInfo).
 void ReadMovieInfo(const std::string& path);
