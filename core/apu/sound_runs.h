@@ -11,19 +11,24 @@
 
 // ---- Low quality: counters in 1/131072 CPU cycle, LqCyclesPerStep a step ------------------
 
-// Adds value for steps p .. p + n - 1 into LqWaveBuffer, 16 steps a slot.
-inline void AddLqSteps(int32_t p, int32_t n, int32_t value) {
-  int32_t* slot = LqWaveBuffer + (p >> 4);
-  int32_t head = 16 - (p & 15);
+// Adds value for steps p .. p + n - 1 into the slots, 2^kShift steps a slot (step p into
+// slots[p >> kShift]).
+template <int kShift>
+inline void AddSteps(int32_t* slots, int32_t p, int32_t n, int32_t value) {
+  constexpr int32_t kPerSlot = 1 << kShift;
+  int32_t* slot = slots + (p >> kShift);
+  int32_t head = kPerSlot - (p & (kPerSlot - 1));
   if (n <= head) {
     *slot += value * n;
     return;
   }
   *slot++ += value * head;
   n -= head;
-  for (; n >= 16; n -= 16) *slot++ += value * 16;
+  for (; n >= kPerSlot; n -= kPerSlot) *slot++ += value * kPerSlot;
   if (n > 0) *slot += value * n;
 }
+// Low quality: into LqWaveBuffer, 16 steps a slot.
+inline void AddLqSteps(int32_t p, int32_t n, int32_t value) { AddSteps<4>(LqWaveBuffer, p, n, value); }
 
 // The steps a counter losing step (above 0) each step takes to reach 0 or below, that step
 // included: 1 when it is there already.
