@@ -1,8 +1,11 @@
 // Low-quality renderers: the channels straight into output-rate sample slots, 16 steps per
 // sample. Counters hold time in 1/131072 CPU cycle; LqCyclesPerStep is one step.
+#include <algorithm>
+
 #include "core/apu/apu.h"
 #include "core/apu/sound.h"
 #include "core/apu/sound_render.h"
+#include "core/apu/sound_runs.h"
 
 bool SquareAudible(int32_t square) {
   int32_t period = SquareCurrentPeriod[square];
@@ -17,6 +20,10 @@ int32_t EnvelopeOutput(int32_t unit) {
   return (e.mode & 1) ? (e.speed & 15) : (e.volume & 15);
 }
 
+// Both renderers add the mixed value for each step and move a channel's counter by its step
+// (0 when the channel stands still); a channel advances when its counter reaches 0 or below,
+// and the value changes from the next step. They take the steps in runs up to the next
+// advance instead of one at a time, with the same sums and the same counters.
 void RenderSquaresLq() {
   int32_t end = LqSoundPosition();
   int32_t start = ApuRenderPos[0];
@@ -43,29 +50,17 @@ void RenderSquaresLq() {
   phase2 &= 7;
   int32_t value = SquareMixTable[wave[0][phase1] + wave[1][phase2]];
 
-  if (!step[0] && !step[1]) {
-    for (int32_t p = start; p < end; p++) LqWaveBuffer[p >> 4] += value;
-    return;
-  }
-  for (int32_t p = start; p < end; p++) {
-    LqWaveBuffer[p >> 4] += value;
-    counter1 -= step[0];
-    counter2 -= step[1];
+  for (int32_t p = start; p < end;) {
+    int32_t run = end - p;
+    if (step[0]) run = std::min(run, StepsToReach0(counter1, step[0]));
+    if (step[1]) run = std::min(run, StepsToReach0(counter2, step[1]));
+    AddLqSteps(p, run, value);
+    p += run;
     bool changed = false;
-    if (step[0] && counter1 <= 0) {
-      do {
-        phase1 = (phase1 + 1) & 7;
-        counter1 += reload[0];
-      } while (counter1 <= 0);
-      changed = true;
-    }
-    if (step[1] && counter2 <= 0) {
-      do {
-        phase2 = (phase2 + 1) & 7;
-        counter2 += reload[1];
-      } while (counter2 <= 0);
-      changed = true;
-    }
+    if (step[0])
+      changed |= RunLqCounter(counter1, step[0], run, reload[0], [&] { phase1 = (phase1 + 1) & 7; });
+    if (step[1])
+      changed |= RunLqCounter(counter2, step[1], run, reload[1], [&] { phase2 = (phase2 + 1) & 7; });
     if (changed) value = SquareMixTable[wave[0][phase1] + wave[1][phase2]];
   }
 }
@@ -95,57 +90,23 @@ void RenderTndLq() {
   int32_t noiseOut = (NoiseShift & 0x4000) ? 0 : noiseVolume;
   int32_t value = TndMixTable[noiseOut + triLevel + dac];
 
-  if (triStep && noiseStep) {
-    for (int32_t p = start; p < end; p++) {
-      LqWaveBuffer[p >> 4] += value;
-      bool changed = false;
-      triCounter -= triStep;
-      if (triCounter <= 0) {
-        do {
-          TrianglePhase = (TrianglePhase + 1) & 31;
-          triCounter += triReload;
-        } while (triCounter <= 0);
-        triLevel = 3 * TriangleLevel(TrianglePhase);
-        changed = true;
-      }
-      noiseCounter -= noiseStep;
-      if (noiseCounter <= 0) {
-        do {
-          NoiseShift = ClockNoiseShift(NoiseShift, noiseMode);
-          noiseCounter += noiseReload;
-        } while (noiseCounter <= 0);
-        noiseOut = (NoiseShift & 0x4000) ? 0 : noiseVolume;
-        changed = true;
-      }
-      if (changed) value = TndMixTable[noiseOut + triLevel + dac];
+  for (int32_t p = start; p < end;) {
+    int32_t run = end - p;
+    if (triStep) run = std::min(run, StepsToReach0(triCounter, triStep));
+    if (noiseStep) run = std::min(run, StepsToReach0(noiseCounter, noiseStep));
+    AddLqSteps(p, run, value);
+    p += run;
+    bool changed = false;
+    if (triStep &&
+        RunLqCounter(triCounter, triStep, run, triReload, [] { TrianglePhase = (TrianglePhase + 1) & 31; })) {
+      triLevel = 3 * TriangleLevel(TrianglePhase);
+      changed = true;
     }
-  } else if (triStep) {
-    for (int32_t p = start; p < end; p++) {
-      LqWaveBuffer[p >> 4] += value;
-      triCounter -= triStep;
-      if (triCounter <= 0) {
-        do {
-          TrianglePhase = (TrianglePhase + 1) & 31;
-          triCounter += triReload;
-        } while (triCounter <= 0);
-        triLevel = 3 * TriangleLevel(TrianglePhase);
-        value = TndMixTable[noiseOut + triLevel + dac];
-      }
+    if (noiseStep && RunLqCounter(noiseCounter, noiseStep, run, noiseReload,
+                                  [&] { NoiseShift = ClockNoiseShift(NoiseShift, noiseMode); })) {
+      noiseOut = (NoiseShift & 0x4000) ? 0 : noiseVolume;
+      changed = true;
     }
-  } else if (noiseStep) {
-    for (int32_t p = start; p < end; p++) {
-      LqWaveBuffer[p >> 4] += value;
-      noiseCounter -= noiseStep;
-      if (noiseCounter <= 0) {
-        do {
-          NoiseShift = ClockNoiseShift(NoiseShift, noiseMode);
-          noiseCounter += noiseReload;
-        } while (noiseCounter <= 0);
-        noiseOut = (NoiseShift & 0x4000) ? 0 : noiseVolume;
-        value = TndMixTable[noiseOut + triLevel + dac];
-      }
-    }
-  } else {
-    for (int32_t p = start; p < end; p++) LqWaveBuffer[p >> 4] += value;
+    if (changed) value = TndMixTable[noiseOut + triLevel + dac];
   }
 }

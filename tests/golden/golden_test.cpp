@@ -4,8 +4,13 @@
 // renderer and the interpreter were tuned for speed (golden_outputs.txt beside this file).
 // Speed work must leave every picture, every byte and every sample as it was.
 //
+// A second table (chip_sound_outputs.txt) holds the same hashes for the chiptune fixtures, one
+// tune per expansion sound chip, at every sound quality, recorded before the sound path was
+// tuned for speed.
+//
 // Recording a new table (only when an output is meant to change):
-//   ZELVAR_GOLDEN_RECORD=FILE golden_tests --gtest_filter=GoldenRecord.*
+//   ZELVAR_GOLDEN_RECORD=FILE golden_tests --gtest_filter=GoldenRecord.WriteTable
+//   ZELVAR_GOLDEN_RECORD=FILE golden_tests --gtest_filter=GoldenRecord.WriteChipTable
 // writes the whole table; the 32-bit Windows build under Wine must then pass it unchanged.
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -30,6 +35,8 @@
 namespace {
 
 constexpr int kFrames = 300;
+constexpr int kChipFrames = 90;  // 22 notes of each chiptune
+const char* const kChipTunes[] = {"vrc6", "vrc7", "fds", "mmc5", "n163", "fme07"};
 
 // "fixture:NAME" (the build's fixture folder) or "roms:PATH" (below ZELVAR_TEST_ROMS).
 struct GoldenRow {
@@ -49,7 +56,7 @@ struct Outcome {
   uint64_t frameHash = 0, ramHash = 0, soundHash = 0;
 };
 
-Outcome RunRom(const std::string& path, int quality) {
+Outcome RunRom(const std::string& path, int quality, int frames = kFrames) {
   Outcome o;
   // After InitCore, which sets the sound settings up from their defaults.
   if (!rom_harness::EnsureCore()) return o;
@@ -65,7 +72,7 @@ Outcome RunRom(const std::string& path, int quality) {
   if (!rom_harness::Load(path)) return o;
   o.loaded = true;
   uint64_t sound = 1469598103934665603ull;
-  for (int i = 0; i < kFrames; i++) {
+  for (int i = 0; i < frames; i++) {
     uint8_t* frame = nullptr;
     int32_t* samples = nullptr;
     int32_t count = 0;
@@ -84,9 +91,9 @@ Outcome RunRom(const std::string& path, int quality) {
   return o;
 }
 
-std::vector<GoldenRow> ReadTable() {
+std::vector<GoldenRow> ReadTable(const char* name = "golden_outputs.txt") {
   std::vector<GoldenRow> rows;
-  std::ifstream in(std::string(ZELVAR_SOURCE_DIR) + "/tests/golden/golden_outputs.txt");
+  std::ifstream in(std::string(ZELVAR_SOURCE_DIR) + "/tests/golden/" + name);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -121,6 +128,18 @@ TEST(Golden, EveryRowIsUnchanged) {
   if (!publicRoms) GTEST_SKIP() << "ZELVAR_TEST_ROMS is not set: only the fixtures' rows ran";
 }
 
+// Every expansion chip at every quality: its sound (and the player screen drawn from it).
+TEST(Golden, EveryChiptuneIsUnchanged) {
+  const std::vector<GoldenRow> rows = ReadTable("chip_sound_outputs.txt");
+  ASSERT_EQ(rows.size(), std::size(kChipTunes) * 3);
+  for (const GoldenRow& row : rows) {
+    const Outcome o = RunRom(PathOf(row.rom), row.quality, kChipFrames);
+    ASSERT_TRUE(o.loaded) << row.rom << ": " << rom_harness::JoinedLog();
+    EXPECT_EQ(o.soundHash, row.soundHash) << row.rom << " quality " << row.quality << ": the sound changed";
+    EXPECT_EQ(o.frameHash, row.frameHash) << row.rom << " quality " << row.quality << ": the picture changed";
+  }
+}
+
 TEST(GoldenTable, HasRowsForFixturesGamesAndTestRoms) {
   int fixtures = 0, games = 0, manifest = 0;
   for (const GoldenRow& row : ReadTable()) {
@@ -134,6 +153,19 @@ TEST(GoldenTable, HasRowsForFixturesGamesAndTestRoms) {
   EXPECT_GT(fixtures, 0);
   EXPECT_GT(games, 0);
   EXPECT_GT(manifest, 0);
+}
+
+// Runs each ROM at its quality and writes its row (a ROM that does not load has none).
+void WriteRows(const char* path, const std::vector<std::pair<std::string, int>>& roms, int frames) {
+  FILE* f = std::fopen(path, "wb");
+  ASSERT_NE(f, nullptr);
+  for (const auto& [rom, quality] : roms) {
+    const Outcome o = RunRom(PathOf(rom), quality, frames);
+    if (!o.loaded) continue;
+    std::fprintf(f, "%s\t%d\t%016" PRIx64 "\t%016" PRIx64 "\t%016" PRIx64 "\n", rom.c_str(), quality,
+                 o.frameHash, o.ramHash, o.soundHash);
+  }
+  std::fclose(f);
 }
 
 // Record mode: every fixture of the build, both games at both sound qualities, every ROM of
@@ -161,15 +193,16 @@ TEST(GoldenRecord, WriteTable) {
     if (line.empty() || line[0] == '#') continue;
     roms.push_back({"roms:" + line.substr(0, line.find('\t')), 0});
   }
-  FILE* f = std::fopen(out, "wb");
-  ASSERT_NE(f, nullptr);
-  for (const auto& [rom, quality] : roms) {
-    const Outcome o = RunRom(PathOf(rom), quality);
-    if (!o.loaded) continue;
-    std::fprintf(f, "%s\t%d\t%016" PRIx64 "\t%016" PRIx64 "\t%016" PRIx64 "\n", rom.c_str(), quality,
-                 o.frameHash, o.ramHash, o.soundHash);
-  }
-  std::fclose(f);
+  WriteRows(out, roms, kFrames);
+}
+
+TEST(GoldenRecord, WriteChipTable) {
+  const char* out = std::getenv("ZELVAR_GOLDEN_RECORD");
+  if (!out || !*out) GTEST_SKIP() << "ZELVAR_GOLDEN_RECORD is not set";
+  std::vector<std::pair<std::string, int>> roms;
+  for (const char* chip : kChipTunes)
+    for (int q : {0, 1, 2}) roms.push_back({std::string("fixture:chiptune_") + chip + ".nes", q});
+  WriteRows(out, roms, kChipFrames);
 }
 
 }  // namespace
