@@ -23,7 +23,9 @@
 #include "core/apu/apu.h"
 #include "core/apu/sound.h"
 #include "core/apu/sound_filter.h"
+#include "core/machine/cpu_memory.h"
 #include "core/machine/machine.h"
+#include "cpu/cpu.h"
 #include "support/rom_harness.h"
 #include "support/test_roms.h"
 
@@ -47,9 +49,19 @@ std::string PathOf(const std::string& rom) {
 struct Outcome {
   bool loaded = false;
   uint64_t frameHash = 0, ramHash = 0, soundHash = 0;
+  uint64_t cycles = 0;
 };
 
-Outcome RunRom(const std::string& path, int quality) {
+// Debugger hooks that only pass every access on, keeping the dry pass's contract.
+int64_t HookedInstructions = 0;
+void CountInstruction(CpuState*) { HookedInstructions++; }
+uint8_t PassRead(CpuState*, uint32_t address) { return ReadHandlers[address](address); }
+void PassWrite(CpuState* cpu, uint32_t address, uint8_t value) {
+  if (!cpu->preExecuting) WriteHandlers[address](address, value);
+}
+
+// With `hooked`, the whole run goes through the debugger's interpreter with pass-through hooks.
+Outcome RunRom(const std::string& path, int quality, bool hooked = false, int frames = kFrames) {
   Outcome o;
   // After InitCore, which sets the sound settings up from their defaults.
   if (!rom_harness::EnsureCore()) return o;
@@ -64,8 +76,9 @@ Outcome RunRom(const std::string& path, int quality) {
   TrianglePhase = 0;
   if (!rom_harness::Load(path)) return o;
   o.loaded = true;
+  if (hooked) SetCpuHooks(CountInstruction, PassRead, PassWrite);
   uint64_t sound = 1469598103934665603ull;
-  for (int i = 0; i < kFrames; i++) {
+  for (int i = 0; i < frames; i++) {
     uint8_t* frame = nullptr;
     int32_t* samples = nullptr;
     int32_t count = 0;
@@ -80,6 +93,8 @@ Outcome RunRom(const std::string& path, int quality) {
   o.frameHash = rom_harness::FrameHash();
   o.ramHash = rom_harness::RamHash();
   o.soundHash = sound;
+  o.cycles = CpuTimestampBase + CpuTimestamp;
+  SetCpuHooks(nullptr, nullptr, nullptr);
   CloseGame();
   return o;
 }
@@ -121,6 +136,41 @@ TEST(Golden, EveryRowIsUnchanged) {
   if (!publicRoms) GTEST_SKIP() << "ZELVAR_TEST_ROMS is not set: only the fixtures' rows ran";
 }
 
+std::vector<std::string> FixtureNames() {
+  std::vector<std::string> fixtures;
+  if (DIR* dir = opendir(ZELVAR_FIXTURE_DIR)) {
+    while (dirent* e = readdir(dir)) {
+      std::string name = e->d_name;
+      if (name.size() > 4 && name.substr(name.size() - 4) == ".nes") fixtures.push_back(name);
+    }
+    closedir(dir);
+  }
+  std::sort(fixtures.begin(), fixtures.end());
+  return fixtures;
+}
+
+// The debugger's interpreter with hooks that change nothing must run every fixture exactly as
+// the plain one: the same picture, work RAM, sound and cycle count. Both get the same sound
+// start (RunRom resets it), and the plain run comes first so the hooked one cannot lean on it.
+TEST(HookedInterpreter, RunsEveryFixtureExactlyAsThePlainOne) {
+  int compared = 0;
+  for (const std::string& name : FixtureNames()) {
+    const std::string path = test_roms::FixturePath(name);
+    const Outcome plain = RunRom(path, 0, false, 120);
+    if (!plain.loaded) continue;  // not a game on its own (the disk-system BIOS)
+    HookedInstructions = 0;
+    const Outcome hooked = RunRom(path, 0, true, 120);
+    ASSERT_TRUE(hooked.loaded) << name << ": " << rom_harness::JoinedLog();
+    compared++;
+    EXPECT_GT(HookedInstructions, 0) << name;
+    EXPECT_EQ(hooked.frameHash, plain.frameHash) << name << ": the picture differs";
+    EXPECT_EQ(hooked.ramHash, plain.ramHash) << name << ": work RAM differs";
+    EXPECT_EQ(hooked.soundHash, plain.soundHash) << name << ": the sound differs";
+    EXPECT_EQ(hooked.cycles, plain.cycles) << name << ": the cycle count differs";
+  }
+  EXPECT_GT(compared, 0);
+}
+
 TEST(GoldenTable, HasRowsForFixturesGamesAndTestRoms) {
   int fixtures = 0, games = 0, manifest = 0;
   for (const GoldenRow& row : ReadTable()) {
@@ -143,16 +193,7 @@ TEST(GoldenRecord, WriteTable) {
   if (!out || !*out) GTEST_SKIP() << "ZELVAR_GOLDEN_RECORD is not set";
   ASSERT_NE(std::getenv("ZELVAR_TEST_ROMS"), nullptr);
   std::vector<std::pair<std::string, int>> roms;
-  std::vector<std::string> fixtures;
-  if (DIR* dir = opendir(ZELVAR_FIXTURE_DIR)) {
-    while (dirent* e = readdir(dir)) {
-      std::string name = e->d_name;
-      if (name.size() > 4 && name.substr(name.size() - 4) == ".nes") fixtures.push_back(name);
-    }
-    closedir(dir);
-  }
-  std::sort(fixtures.begin(), fixtures.end());
-  for (const std::string& f : fixtures) roms.push_back({"fixture:" + f, 0});
+  for (const std::string& f : FixtureNames()) roms.push_back({"fixture:" + f, 0});
   for (const char* game : {"games/BladeBuster.nes", "games/nes15-NTSC.nes"})
     for (int q : {0, 1}) roms.push_back({std::string("roms:") + game, q});
   std::ifstream manifest(std::string(ZELVAR_SOURCE_DIR) + "/tests/rom_manifest.txt");
