@@ -14,6 +14,9 @@ static int64_t DcStage1;
 static int64_t DcStage2;
 static int64_t LowPassState;
 
+// The FIR's taps summed from the newest input back: TapSums[i] = SoundFirTaps[0 .. i].
+static int64_t TapSums[kFirTapsHighest];
+
 void SetupSoundFilter(int rate) {
   rate = ValidSoundRate(rate);
   if (rate == 0) return;
@@ -26,6 +29,11 @@ void SetupSoundFilter(int rate) {
   for (int32_t k = 0; k < taps / 2; k++) {
     SoundFirTaps[k] = half[k];
     SoundFirTaps[taps - 1 - k] = half[k];
+  }
+  int64_t sum = 0;
+  for (int32_t k = 0; k < taps; k++) {
+    sum += SoundFirTaps[k];
+    TapSums[k] = sum;
   }
 }
 
@@ -41,30 +49,75 @@ static int64_t FirOutputAt(const int32_t* in, int32_t p, int32_t taps) {
   return sum >> 6;
 }
 
-int DecimateSoundHq(int32_t* in, int32_t* out, int inCount, int* kept) {
+// The input's changes, in order: ChangeAt[c] an index i with in[i] != in[i - 1], ChangeBy[c]
+// the difference.
+static int32_t ChangeAt[kHqWaveBufferSize];
+static int64_t ChangeBy[kHqWaveBufferSize];
+
+// The same FIR output from the changes. Summed by parts, it is the window's oldest input
+// times all the taps, plus each change inside the window times the taps from the newest
+// input back to the change. The mix holds still between the channels' steps, so a window of
+// hundreds of inputs has a few changes; the sum has the same products as FirOutputAt's,
+// grouped differently, and neither overflows, so the two agree to the last bit. Changes
+// from .. to - 1 are those in (p - taps + 1, p].
+static int64_t FirOutputFromChanges(const int32_t* in, int32_t p, int32_t taps, int32_t from, int32_t to) {
+  int64_t sum = int64_t(in[p - (taps - 1)]) * TapSums[taps - 1];
+  for (int32_t c = from; c < to; c++) sum += ChangeBy[c] * TapSums[p - ChangeAt[c]];
+  return sum >> 6;
+}
+
+int DecimateToOutputRate(const int32_t* in, int32_t* out, int inCount) {
   int32_t taps = FirTapsInUse;
-  *kept = taps + 1;
   if (inCount > kHqWaveBufferSize) inCount = kHqWaveBufferSize;
-  int32_t count = 0;
-  if (inCount >= 2 && FilterStep != 0) {
-    uint32_t end = uint32_t(inCount - 1) << 16;
-    // The first output needs taps inputs before it; FilterPos starts there and stays at or
-    // above taps << 16 after every frame.
-    while (FilterPos < end && count < kSoundBufferSize) {
-      int32_t p = int32_t(FilterPos >> 16);
-      int64_t f = FilterPos & 0xFFFF;
-      int64_t a = FirOutputAt(in, p, taps);
-      int64_t b = FirOutputAt(in, p + 1, taps);
-      out[count++] = int32_t(((65536 - f) * a + f * b) >> 27);
-      FilterPos += FilterStep;
-    }
-    // A full buffer (never reached at 96000 Hz) drops the rest rather than lose its place.
-    if (FilterPos < end) FilterPos = end;
-    FilterPos = FilterPos - end + (uint32_t(taps) << 16);
-  } else {
+  if (inCount < 2 || FilterStep == 0) {
     // No input to speak of (or no step set up): start over at the first full window.
     FilterPos = uint32_t(taps + 1) << 16;
+    return 0;
   }
+  int32_t changes = 0;
+  for (int32_t i = 1; i < inCount; i++) {
+    if (in[i] == in[i - 1]) continue;
+    ChangeAt[changes] = i;
+    ChangeBy[changes] = int64_t(in[i]) - in[i - 1];
+    changes++;
+  }
+  // A window with more changes than this is summed tap by tap, which is then cheaper.
+  const int32_t denseWindow = taps / 4;
+  int32_t count = 0;
+  int32_t first = 0;  // the first change after the oldest input of output a's window
+  int32_t last = 0;   // the first change after output b's newest input
+  uint32_t end = uint32_t(inCount - 1) << 16;
+  // The first output needs taps inputs before it; FilterPos starts there and stays at or
+  // above taps << 16 after every frame.
+  while (FilterPos < end && count < kSoundBufferSize) {
+    int32_t p = int32_t(FilterPos >> 16);
+    int64_t f = FilterPos & 0xFFFF;
+    int32_t oldest = p - (taps - 1);
+    while (first < changes && ChangeAt[first] <= oldest) first++;
+    while (last < changes && ChangeAt[last] <= p + 1) last++;
+    int64_t a, b;
+    if (last - first > denseWindow) {
+      a = FirOutputAt(in, p, taps);
+      b = FirOutputAt(in, p + 1, taps);
+    } else {
+      // Output a's window ends at p; b's starts one later and ends at p + 1.
+      bool changeAtNewest = last > first && ChangeAt[last - 1] == p + 1;
+      bool changeAtOldest = last > first && ChangeAt[first] == oldest + 1;
+      a = FirOutputFromChanges(in, p, taps, first, last - changeAtNewest);
+      b = FirOutputFromChanges(in, p + 1, taps, first + changeAtOldest, last);
+    }
+    out[count++] = int32_t(((65536 - f) * a + f * b) >> 27);
+    FilterPos += FilterStep;
+  }
+  // A full buffer (never reached at 96000 Hz) drops the rest rather than lose its place.
+  if (FilterPos < end) FilterPos = end;
+  FilterPos = FilterPos - end + (uint32_t(taps) << 16);
+  return count;
+}
+
+int DecimateSoundHq(int32_t* in, int32_t* out, int inCount, int* kept) {
+  *kept = FirTapsInUse + 1;
+  int32_t count = DecimateToOutputRate(in, out, inCount);
   if (ExpansionSound.mixIntoOutput) ExpansionSound.mixIntoOutput(out, count);
   FilterSoundOutput(out, out, count);
   if (CoreSettings.lowPass) LowPassSound(out, count);

@@ -22,6 +22,9 @@ void SetupSoundFilter(int rate);
 // and sets *kept to the trailing input values the caller must move to the front (taps + 1;
 // FilterPos is left relative to that tail).
 int DecimateSoundHq(int32_t* in, int32_t* out, int inCount, int* kept);
+// The decimation alone, DecimateSoundHq's first step: the FIR outputs about FilterPos,
+// interpolated, into out; FilterPos is left relative to the kept tail. Returns the count.
+int DecimateToOutputRate(const int32_t* in, int32_t* out, int inCount);
 // Volume and DC removal from in into out (the same buffer is fine), limited to 16 bits.
 // Zeroes every input value it consumes.
 void FilterSoundOutput(int32_t* in, int32_t* out, int count);

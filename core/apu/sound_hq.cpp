@@ -112,14 +112,22 @@ void SelectHighQualityRenderers() {
 // Packed indices to the mixed level. The indices are held to the tables: an expansion chip
 // whose sum passes 16 bits, or a quality switch that renders a second time over cycles
 // left from before, must not read past them.
+// The packed value holds still between the channels' steps: a run of equal values is mixed
+// once.
 static void MixHq(int32_t first, int32_t end) {
+  uint32_t packed = 0;
+  int32_t mixed = 0;  // packed 0 mixes to 0
   for (int32_t i = first; i < end; i++) {
     uint32_t v = uint32_t(HqWaveBuffer[i]);
-    uint32_t square = v >> 24;
-    uint32_t tnd = (v >> 16) & 0xFF;
-    if (square > 31) square = 31;
-    if (tnd > 202) tnd = 202;
-    HqWaveBuffer[i] = int32_t(v & 0xFFFF) + TndMixTable[tnd] + SquareMixTable[square];
+    if (v != packed) {
+      packed = v;
+      uint32_t square = v >> 24;
+      uint32_t tnd = (v >> 16) & 0xFF;
+      if (square > 31) square = 31;
+      if (tnd > 202) tnd = 202;
+      mixed = int32_t(v & 0xFFFF) + TndMixTable[tnd] + SquareMixTable[square];
+    }
+    HqWaveBuffer[i] = mixed;
   }
 }
 

@@ -1,5 +1,7 @@
 // Low-quality renderers: the channels straight into output-rate sample slots, 16 steps per
 // sample. Counters hold time in 1/131072 CPU cycle; LqCyclesPerStep is one step.
+#include <algorithm>
+
 #include "core/apu/apu.h"
 #include "core/apu/sound.h"
 #include "core/apu/sound_render.h"
@@ -17,6 +19,42 @@ int32_t EnvelopeOutput(int32_t unit) {
   return (e.mode & 1) ? (e.speed & 15) : (e.volume & 15);
 }
 
+// Adds value for steps p .. p + n - 1, 16 steps a slot: a slot at a time rather than a step.
+static void AddSteps(int32_t p, int32_t n, int32_t value) {
+  int32_t* slot = LqWaveBuffer + (p >> 4);
+  int32_t head = 16 - (p & 15);
+  if (n <= head) {
+    *slot += value * n;
+    return;
+  }
+  *slot++ += value * head;
+  n -= head;
+  for (; n >= 16; n -= 16) *slot++ += value * 16;
+  if (n > 0) *slot += value * n;
+}
+
+// The steps of a running counter up to and including the one that takes it to 0 or below.
+static int32_t StepsToEvent(int32_t counter, int32_t step) {
+  return counter <= step ? 1 : (counter + step - 1) / step;
+}
+
+// Takes n steps off a running counter; when that reaches 0 or below, advance() once per
+// reload until the counter is above 0, and true.
+template <typename Advance>
+static bool RunCounter(int32_t& counter, int32_t step, int32_t n, int32_t reload, Advance advance) {
+  counter -= n * step;
+  if (counter > 0) return false;
+  do {
+    advance();
+    counter += reload;
+  } while (counter <= 0);
+  return true;
+}
+
+// Both renderers add the mixed value for each step and move a channel's counter by its step
+// (0 when the channel stands still); a channel advances when its counter reaches 0 or below,
+// and the value changes from the next step. They take the steps in runs up to the next
+// advance instead of one at a time, with the same sums and the same counters.
 void RenderSquaresLq() {
   int32_t end = LqSoundPosition();
   int32_t start = ApuRenderPos[0];
@@ -43,29 +81,15 @@ void RenderSquaresLq() {
   phase2 &= 7;
   int32_t value = SquareMixTable[wave[0][phase1] + wave[1][phase2]];
 
-  if (!step[0] && !step[1]) {
-    for (int32_t p = start; p < end; p++) LqWaveBuffer[p >> 4] += value;
-    return;
-  }
-  for (int32_t p = start; p < end; p++) {
-    LqWaveBuffer[p >> 4] += value;
-    counter1 -= step[0];
-    counter2 -= step[1];
+  for (int32_t p = start; p < end;) {
+    int32_t run = end - p;
+    if (step[0]) run = std::min(run, StepsToEvent(counter1, step[0]));
+    if (step[1]) run = std::min(run, StepsToEvent(counter2, step[1]));
+    AddSteps(p, run, value);
+    p += run;
     bool changed = false;
-    if (step[0] && counter1 <= 0) {
-      do {
-        phase1 = (phase1 + 1) & 7;
-        counter1 += reload[0];
-      } while (counter1 <= 0);
-      changed = true;
-    }
-    if (step[1] && counter2 <= 0) {
-      do {
-        phase2 = (phase2 + 1) & 7;
-        counter2 += reload[1];
-      } while (counter2 <= 0);
-      changed = true;
-    }
+    if (step[0]) changed |= RunCounter(counter1, step[0], run, reload[0], [&] { phase1 = (phase1 + 1) & 7; });
+    if (step[1]) changed |= RunCounter(counter2, step[1], run, reload[1], [&] { phase2 = (phase2 + 1) & 7; });
     if (changed) value = SquareMixTable[wave[0][phase1] + wave[1][phase2]];
   }
 }
@@ -95,57 +119,23 @@ void RenderTndLq() {
   int32_t noiseOut = (NoiseShift & 0x4000) ? 0 : noiseVolume;
   int32_t value = TndMixTable[noiseOut + triLevel + dac];
 
-  if (triStep && noiseStep) {
-    for (int32_t p = start; p < end; p++) {
-      LqWaveBuffer[p >> 4] += value;
-      bool changed = false;
-      triCounter -= triStep;
-      if (triCounter <= 0) {
-        do {
-          TrianglePhase = (TrianglePhase + 1) & 31;
-          triCounter += triReload;
-        } while (triCounter <= 0);
-        triLevel = 3 * TriangleLevel(TrianglePhase);
-        changed = true;
-      }
-      noiseCounter -= noiseStep;
-      if (noiseCounter <= 0) {
-        do {
-          NoiseShift = ClockNoiseShift(NoiseShift, noiseMode);
-          noiseCounter += noiseReload;
-        } while (noiseCounter <= 0);
-        noiseOut = (NoiseShift & 0x4000) ? 0 : noiseVolume;
-        changed = true;
-      }
-      if (changed) value = TndMixTable[noiseOut + triLevel + dac];
+  for (int32_t p = start; p < end;) {
+    int32_t run = end - p;
+    if (triStep) run = std::min(run, StepsToEvent(triCounter, triStep));
+    if (noiseStep) run = std::min(run, StepsToEvent(noiseCounter, noiseStep));
+    AddSteps(p, run, value);
+    p += run;
+    bool changed = false;
+    if (triStep &&
+        RunCounter(triCounter, triStep, run, triReload, [] { TrianglePhase = (TrianglePhase + 1) & 31; })) {
+      triLevel = 3 * TriangleLevel(TrianglePhase);
+      changed = true;
     }
-  } else if (triStep) {
-    for (int32_t p = start; p < end; p++) {
-      LqWaveBuffer[p >> 4] += value;
-      triCounter -= triStep;
-      if (triCounter <= 0) {
-        do {
-          TrianglePhase = (TrianglePhase + 1) & 31;
-          triCounter += triReload;
-        } while (triCounter <= 0);
-        triLevel = 3 * TriangleLevel(TrianglePhase);
-        value = TndMixTable[noiseOut + triLevel + dac];
-      }
+    if (noiseStep && RunCounter(noiseCounter, noiseStep, run, noiseReload,
+                                [&] { NoiseShift = ClockNoiseShift(NoiseShift, noiseMode); })) {
+      noiseOut = (NoiseShift & 0x4000) ? 0 : noiseVolume;
+      changed = true;
     }
-  } else if (noiseStep) {
-    for (int32_t p = start; p < end; p++) {
-      LqWaveBuffer[p >> 4] += value;
-      noiseCounter -= noiseStep;
-      if (noiseCounter <= 0) {
-        do {
-          NoiseShift = ClockNoiseShift(NoiseShift, noiseMode);
-          noiseCounter += noiseReload;
-        } while (noiseCounter <= 0);
-        noiseOut = (NoiseShift & 0x4000) ? 0 : noiseVolume;
-        value = TndMixTable[noiseOut + triLevel + dac];
-      }
-    }
-  } else {
-    for (int32_t p = start; p < end; p++) LqWaveBuffer[p >> 4] += value;
+    if (changed) value = TndMixTable[noiseOut + triLevel + dac];
   }
 }

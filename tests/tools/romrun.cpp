@@ -1,6 +1,9 @@
 // romrun: runs a ROM headless through the core and prints what a test needs.
 //   romrun [--frames N] [--until-status] [--result-f8] [--reset-on-81] [--hash] [--png FILE]
-//          [--bench] [--nestest] [--load-state STATE] [--save-state STATE] [--frame-hashes] FILE
+//          [--bench] [--sound RATE[:QUALITY]] [--nestest] [--load-state STATE] [--save-state STATE]
+//          [--frame-hashes] FILE
+// --sound renders the sound as the player does, at RATE Hz (0 off, else 8000-96000) and
+// QUALITY 0 low (the default), 1 high or 2 highest; without it the sound is off.
 // --load-state loads STATE right after the game; --save-state saves one after the frames.
 // --frame-hashes prints a picture hash and a sound hash after every frame run. The sound
 // hash covers the audio unit as a state holds it (channels, DMC, frame sequencer): the
@@ -15,6 +18,8 @@
 #include <string>
 
 #include "core/apu/apu.h"
+#include "core/apu/sound.h"
+#include "core/apu/sound_render.h"
 #include "core/cartridge/file_paths.h"
 #include "core/machine/cpu_memory.h"
 #include "core/states/save_state.h"
@@ -32,6 +37,8 @@ struct Options {
   bool hash = false;
   std::string png;
   bool bench = false;
+  int soundRate = 0;
+  int soundQuality = 0;
   bool nestest = false;
   std::string loadState;
   std::string saveState;
@@ -55,8 +62,8 @@ uint64_t SoundStateHash() {
 int Usage() {
   std::fprintf(stderr,
                "usage: romrun [--frames N] [--until-status] [--result-f8] [--reset-on-81] "
-               "[--hash] [--png FILE] [--bench] [--nestest] [--load-state STATE] "
-               "[--save-state STATE] [--frame-hashes] FILE\n");
+               "[--hash] [--png FILE] [--bench] [--sound RATE[:QUALITY]] [--nestest] "
+               "[--load-state STATE] [--save-state STATE] [--frame-hashes] FILE\n");
   return 2;
 }
 
@@ -65,6 +72,23 @@ bool ParseFrames(const char* text, int* out) {
   long value = std::strtol(text, &end, 10);
   if (end == text || *end != 0 || value < 0 || value > 100000000) return false;
   *out = int(value);
+  return true;
+}
+
+// RATE or RATE:QUALITY, with the rates and qualities the core takes (no fallback).
+bool ParseSound(const char* text, int* rate, int* quality) {
+  char* end = nullptr;
+  long r = std::strtol(text, &end, 10);
+  if (end == text || (r != 0 && (r < kMinSoundRate || r > kMaxSoundRate))) return false;
+  long q = 0;
+  if (*end == ':') {
+    const char* digits = end + 1;
+    q = std::strtol(digits, &end, 10);
+    if (end == digits || q < 0 || q > 2) return false;
+  }
+  if (*end != 0) return false;
+  *rate = int(r);
+  *quality = int(q);
   return true;
 }
 
@@ -101,6 +125,8 @@ int main(int argc, char** argv) {
       o.png = argv[++i];
     } else if (!std::strcmp(a, "--bench")) {
       o.bench = true;
+    } else if (!std::strcmp(a, "--sound") && i + 1 < argc) {
+      if (!ParseSound(argv[++i], &o.soundRate, &o.soundQuality)) return Usage();
     } else if (!std::strcmp(a, "--nestest")) {
       o.nestest = true;
     } else if (!std::strcmp(a, "--load-state") && i + 1 < argc) {
@@ -121,6 +147,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "romrun: the core could not start\n");
     return 2;
   }
+  // Before the game loads, as the player sets its sound up before it opens a game.
+  SetSoundQuality(o.soundQuality);
+  SetSoundRate(o.soundRate);
   if (rom_harness::Load(o.file) == nullptr) {
     for (const std::string& s : driver_double::LogMessages) std::fputs(s.c_str(), stderr);
     for (const std::string& s : driver_double::ErrorBoxes) std::fprintf(stderr, "%s\n", s.c_str());

@@ -178,6 +178,47 @@ TEST(RenderPosition, NeverMovesBackAndClampsToTheBuffer) {
   EXPECT_GT(ApuFlushFrame(), 0);
 }
 
+// The low-quality renderers run at every register write: a render split anywhere must add
+// what one render over the same time adds, and leave the channels where it leaves them. The
+// channels here step from several times per slot (noise and triangle at their shortest
+// periods, at 8000 Hz several times per step) to once in many slots.
+TEST(LowQualityRender, SplitAnywhereAddsWhatOneRenderAdds) {
+  struct Outcome {
+    std::vector<int32_t> slots;
+    int32_t phase1, phase2, triangle;
+    uint16_t noise;
+  };
+  auto render = [](int32_t rate, int32_t chunk) {
+    BootApu(0, rate);
+    // The renderers' counters live on from run to run (power leaves them): start both alike.
+    ApuRender = ApuRenderState{};
+    const uint8_t regs[][2] = {{0x15, 0x0F}, {0x00, 0xBF}, {0x01, 0x08}, {0x02, 0x08}, {0x03, 0x00},
+                               {0x04, 0x7A}, {0x05, 0x08}, {0x06, 0x71}, {0x07, 0x05}, {0x08, 0xFF},
+                               {0x0A, 0x05}, {0x0B, 0x00}, {0x0C, 0x3C}, {0x0E, 0x00}, {0x0F, 0x00}};
+    for (const auto& r : regs) Write(0x4000 + r[0], r[1]);
+    // Time moves in short instructions alike; only the extra renders differ.
+    for (int32_t done = 4; done <= 20000; done += 4) {
+      Step(4);
+      if (done % chunk != 0) continue;
+      RunApuRenderer(RenderSquare1);
+      RunApuRenderer(RenderTriangle);
+    }
+    return Outcome{std::vector<int32_t>(LqWaveBuffer, LqWaveBuffer + kLqWaveBufferSize), SquarePhase[0],
+                   SquarePhase[1], TrianglePhase, NoiseShift};
+  };
+  for (int32_t rate : {8000, 44100, 96000}) {
+    const Outcome whole = render(rate, 20000);
+    for (int32_t chunk : {4, 16, 100, 2500}) {
+      const Outcome split = render(rate, chunk);
+      EXPECT_EQ(split.slots, whole.slots) << rate << " in chunks of " << chunk;
+      EXPECT_EQ(split.phase1, whole.phase1) << rate << " " << chunk;
+      EXPECT_EQ(split.phase2, whole.phase2) << rate << " " << chunk;
+      EXPECT_EQ(split.triangle, whole.triangle) << rate << " " << chunk;
+      EXPECT_EQ(split.noise, whole.noise) << rate << " " << chunk;
+    }
+  }
+}
+
 TEST(RenderPosition, DmcBitsRenderAtTheirOwnCycleAcrossAFrameStart) {
   BootApu(0, 96000);
   MapReadRange(0x8000, 0xFFFF, [](uint32_t) -> uint8_t { return 0xFF; });

@@ -1,5 +1,6 @@
-// The decimator and the high-quality frame end: the kept tail, continuity across frames,
-// a short input, and the volume and DC stage at the high-quality scale.
+// The decimator and the high-quality frame end: the decimation against the plain sum over
+// every tap, the kept tail, continuity across frames, a short input, and the volume and DC
+// stage at the high-quality scale.
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -11,6 +12,70 @@
 using namespace apu_test;
 
 namespace {
+
+// The decimation as defined: each FIR output the sum over every tap of tap x input, in
+// 64 bits, / 64; two outputs interpolated at FilterPos.
+std::vector<int32_t> PlainDecimation(const std::vector<int32_t>& in, uint32_t pos, int32_t taps) {
+  auto fir = [&](int32_t p) {
+    int64_t sum = 0;
+    for (int32_t j = 0; j < taps; j++) sum += int64_t(SoundFirTaps[j]) * in[p - j];
+    return sum >> 6;
+  };
+  std::vector<int32_t> out;
+  const uint32_t end = uint32_t(in.size() - 1) << 16;
+  for (; pos < end && out.size() < size_t(kSoundBufferSize); pos += FilterStep) {
+    const int64_t f = pos & 0xFFFF;
+    const int32_t p = int32_t(pos >> 16);
+    out.push_back(int32_t(((65536 - f) * fir(p) + f * fir(p + 1)) >> 27));
+  }
+  return out;
+}
+
+// A frame of input: runs of random lengths between shortest and longest at random levels up
+// to the loudest mix (the high-quality path's own signal is such runs), and optionally a
+// burst of a new level every cycle in the middle (noise at its shortest period, a chip's
+// wave), where the window holds more changes than the fast sum is worth.
+std::vector<int32_t> RunsOfLevels(uint32_t seed, int32_t shortest, int32_t longest, bool burst) {
+  std::vector<int32_t> in(30000);
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u, seed >> 8; };
+  for (size_t i = 0; i < in.size();) {
+    int32_t level = int32_t(next() % 82000);
+    for (uint32_t n = shortest + next() % (longest - shortest + 1); n > 0 && i < in.size(); n--)
+      in[i++] = level;
+  }
+  if (burst)
+    for (size_t i = 12000; i < 15000; i++) in[i] = int32_t(next() % 82000);
+  return in;
+}
+
+TEST(HqDecimation, EqualsThePlainSumOverEveryTap) {
+  struct Case {
+    int32_t quality, pal, rate;
+    int32_t shortest, longest;
+    bool burst;
+  };
+  const Case cases[] = {
+      {1, 0, 44100, 20, 400, false},  // a few changes per window
+      {2, 1, 48000, 20, 400, true},   // and a stretch of changes every cycle
+      {1, 0, 96000, 1, 3, false},     // changes throughout
+      {2, 0, 44100, 1, 1, false},    {1, 1, 22050, 200, 2000, true},
+  };
+  uint32_t seed = 7;
+  for (const Case& c : cases) {
+    BootApu(c.pal, c.rate, c.quality);
+    const int32_t taps = FirTapCount(c.quality);
+    // Two frames: the second starts where the first left FilterPos.
+    for (int frame = 0; frame < 2; frame++) {
+      const std::vector<int32_t> in = RunsOfLevels(seed++, c.shortest, c.longest, c.burst);
+      const std::vector<int32_t> expected = PlainDecimation(in, FilterPos, taps);
+      std::vector<int32_t> out(kSoundBufferSize);
+      const int count = DecimateToOutputRate(in.data(), out.data(), int(in.size()));
+      ASSERT_EQ(size_t(count), expected.size()) << c.quality << " " << c.rate;
+      for (int k = 0; k < count; k++)
+        ASSERT_EQ(out[k], expected[k]) << c.quality << " " << c.rate << " sample " << k;
+    }
+  }
+}
 
 TEST(HqFrameEnd, KeepsTapsPlusOneMixedValuesAtTheFront) {
   for (int32_t quality : {1, 2}) {
