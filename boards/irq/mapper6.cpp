@@ -25,6 +25,7 @@ uint8_t* ChrRamBank(uint32_t bank) {
 
 // Old-style boards point the pages straight into the game's page table.
 void PointChrRam() {
+  CatchUpBeforeMapping();  // the part of the line already drawn keeps the old patterns
   for (uint32_t i = 0; i < 8; i++) {
     InesChrBanks[i] &= 31;
     ChrPages[i] = ChrRamBank(InesChrBanks[i]) - i * 0x400;

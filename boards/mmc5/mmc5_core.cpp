@@ -185,7 +185,7 @@ uint8_t Mmc5Core_ReadPrg(uint32_t address) {
   address &= 0xFFFF;
   int page = int(address >> 13) - 3;
   if (page < 0 || !Mmc5PageMapped[page]) return Cpu.dataBus;
-  return CpuPages[address >> 11][address];
+  return ReadCpuPage(address);
 }
 
 void Mmc5Core_WritePrg(uint32_t address, uint8_t value) {

@@ -12,10 +12,12 @@ namespace {
 // CPU address of each PRG page index: 0 $6000, 1 $8000 ... 4 $E000.
 constexpr uint32_t PageAddress(int page) { return 0x6000u + uint32_t(page) * 0x2000u; }
 
+// After a ROM switch: the pages are ROM, and mapped only when the image has the PRG chip (a
+// UNIF image need not have one; its pages then read as open bus).
 void MapRomPages(int firstPage, int count) {
   for (int i = firstPage; i < firstPage + count; i++) {
     Mmc5PageIsRom[i - 1] = 1;
-    Mmc5PageMapped[i] = 1;
+    Mmc5PageMapped[i] = CpuPageMapped(PageAddress(i));
   }
 }
 
@@ -87,7 +89,7 @@ void Mmc5Core_MapWramPage(int page, uint8_t n) {
     return;
   }
   SetPrgBank8kFromChip(kMmc5WramChip, PageAddress(page), bank);
-  Mmc5PageMapped[page] = 1;
+  Mmc5PageMapped[page] = CpuPageMapped(PageAddress(page));
 }
 
 void Mmc5Core_SyncPrg() {

@@ -35,6 +35,7 @@ void ApplyNametables() {
       pages[0] = pages[1] = pages[2] = pages[3] = b;
       break;
   }
+  CatchUpBeforeMapping();  // the part of the line already drawn keeps the old name tables
   for (int i = 0; i < 4; i++) NametablePages[i] = pages[i];
   NametablePageIsRam = 0;
 }

@@ -56,6 +56,7 @@ StateVar kTekStateTable[] = {
     {&TekNtRegs[3], 2 | StateMultiByte, "NMS3"},
     {&TekDip, 1, "TEKR"},
     {&TekBank6000, 2 | StateMultiByte, "PR6K"},
+    {&TekLastPpuAddr, 4 | StateMultiByte, "LPPU"},  // so the address clock resumes exactly
     {nullptr, 0, nullptr},
 };
 
@@ -325,6 +326,7 @@ void Tek_Restore(int) {
     TekBank6000 &= 0xFF;
     SetPrgBank8k(0x6000, TekBank6000);
   }
+  TekLastPpuAddr &= 0xFFFF;  // the hook is given 16-bit PPU addresses
   SyncPrg();
   SyncChr();
   SyncNametables();

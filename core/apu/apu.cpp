@@ -313,7 +313,7 @@ void ApuPower() {
 }
 
 void FixApuAfterStateLoad() {
-  DropApuLag();  // the countdowns were loaded as they stood
+  DropApuLag();  // the countdowns hold exact values: loaded, or synced before the load
   ApuDmc.period = DmcPeriodFor(ApuDmc.control);
   ApuDmc.dac &= 0x7F;
   ApuDmc.address &= 0x7FFF;

@@ -95,7 +95,8 @@ void ResetApu();
 // - Whatever brings an event nearer calls ScheduleApuEvent after the change (a sample
 //   started, a countdown written). An event scheduled too early only costs a call of
 //   AdvanceApuDue that finds nothing due.
-// - A state load sets the countdowns outright: FixApuAfterStateLoad drops the lag.
+// - A state load syncs before it reads the records (a countdown the state lacks keeps what
+//   was counted); FixApuAfterStateLoad drops any lag left, so values set outright are exact.
 extern int32_t ApuEventCountdown;
 void SyncApuCountdowns();
 // Makes the countdowns as they stand the exact ones (after they were set outright).

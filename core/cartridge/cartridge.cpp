@@ -112,6 +112,8 @@ void WriteCpuPage(uint32_t address, uint8_t value) {
 
 uint8_t ReadCpuPageOrBus(uint32_t address) { return ReadCpuPage(address); }
 
+bool CpuPageMapped(uint32_t address) { return CpuPages[(address & 0xFFFF) >> 11] != nullptr; }
+
 // ---- PRG switches --------------------------------------------------------------------------
 
 // Maps `count` 2 KB pages from CPU page `first` to data (null unmaps them). The pointer of a

@@ -88,6 +88,10 @@ void RegisterChrChip(int chip, uint8_t* data, uint32_t size, int isRam);
 uint8_t ReadCpuPage(uint32_t address);
 void WriteCpuPage(uint32_t address, uint8_t value);
 uint8_t ReadCpuPageOrBus(uint32_t address);
+// Whether the page of CPU address a shows a chip. A window switched to a chip the image does
+// not have is unmapped, so a board that keeps flags of its own takes them from here, and
+// reads such pages through ReadCpuPage (open bus), never through CpuPages directly.
+bool CpuPageMapped(uint32_t address);
 
 // PRG switches: bank in units of the window size (-1 is the last bank: masks keep the low
 // bits); a is the CPU address of the window's first byte. A window larger than the chip is

@@ -195,6 +195,10 @@ GameStream* OpenGameStream(const char* path, const char* ipsPath, const char* mo
   return FinishStream(stream, ips, file, STREAM_FILE, IMAGE_SOURCE_FILE);
 }
 
+void ReportGameImageTooLarge() {
+  PrintError("The game image is too large: more than %u bytes, larger than any game.", kMaxGameImageSize);
+}
+
 // Inflates from the current position in blocks and counts the bytes, stopping at limit.
 static uint32_t CountGzipBytes(gzFile gz, uint32_t limit) {
   static uint8_t block[65536];
@@ -340,8 +344,7 @@ MemoryImage* MakeMemoryImage(void* source, int32_t sourceType) {
       if (sized && info.uncompressed_size > kMaxGameImageSize) sized = false, tooLarge = true;
       expected = sized ? static_cast<uint32_t>(info.uncompressed_size) : 0;
     }
-    if (tooLarge)
-      PrintError("The game image is too large: more than %u bytes, larger than any game.", kMaxGameImageSize);
+    if (tooLarge) ReportGameImageTooLarge();
     if (sized) image->data = static_cast<uint8_t*>(AllocateOrReport(expected));
   }
   if (image && image->data) {

@@ -16,6 +16,8 @@ enum : int32_t {
 // than any loader can use, plus the 64 KiB an IPS record can reach past it. Larger images are
 // refused before anything is allocated for them, and inflating stops there.
 constexpr uint32_t kMaxGameImageSize = 0x1010000;
+// The one message for an image past that size, whichever path met it.
+void ReportGameImageTooLarge();
 
 // Source types of MakeMemoryImage.
 enum : int32_t {

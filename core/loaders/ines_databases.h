@@ -29,13 +29,14 @@ constexpr int32_t kHeaderFixNoChrRom = 0x800;
 constexpr int32_t kHeaderFixNotFourScreen = 8;
 
 // Each ends with its end row: input (all three devices negative), bad dumps (null title),
-// battery (zero key), header fixes (mapper and mirroring negative).
+// battery (zero key), header fixes (mapper and mirroring negative). The input and header-fix
+// rows before the end row are sorted by CRC-32, each CRC-32 once.
 extern const InesInputRow InesInputTable[];
 extern const InesBadDumpRow InesBadDumpTable[];
 extern const uint64_t InesBatteryTable[];
 extern const InesHeaderFixRow InesHeaderFixTable[];
 
-// First matching row, or null.
+// The matching row, or null.
 const InesInputRow* FindInesInputRow(uint32_t crc32);
 const InesBadDumpRow* FindInesBadDump(uint64_t key);
 const InesHeaderFixRow* FindInesHeaderFix(uint32_t crc32);

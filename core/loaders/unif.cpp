@@ -1,7 +1,7 @@
 // The UNIF loader: a 32-byte header, then tagged chunks that name the board and carry its
 // PRG and CHR chips, mirroring, battery, controllers, TV system, title and dump details.
-// Every chunk is bounded by its own length and by what the file still holds, so a damaged
-// image is refused instead of read past its end.
+// Every chunk is bounded by its own length, by what the file still holds and by the size no
+// game image exceeds, so a damaged or endless image is refused instead of read past its end.
 #include "core/loaders/unif.h"
 
 #include <cstdio>
@@ -26,8 +26,6 @@ constexpr uint32_t kHeaderSize = 32;
 constexpr uint32_t kMaxBoardName = 127;  // longer than any board; more can never match
 constexpr uint32_t kMaxTitle = 99;
 constexpr uint32_t kDumpInfoSize = 100 + 1 + 1 + 2 + 100;
-// Above this the buffer's power-of-two size no longer fits 32 bits.
-constexpr uint32_t kMaxChipSize = 0x80000000u;
 
 uint8_t* PrgChunks[kChipSlotsUsed];
 uint32_t PrgChunkSizes[kChipSlotsUsed];
@@ -40,7 +38,9 @@ uint8_t* LoaderChrRam = nullptr;  // the CHR RAM this loader made (also ChrRamBu
 char* TitleMade = nullptr;        // CurrentGame->name when a "NAME" chunk set it
 
 // The reader's position in the stream and the stream's length: every chunk is checked
-// against what remains before anything is read or allocated for it.
+// against what remains, and against kMaxGameImageSize, before anything is read or allocated
+// for it. A gzip stream's length is counted only to one byte past that size, so past it the
+// length says nothing of where the stream ends.
 GameStream* Stream = nullptr;
 uint32_t Position = 0;
 uint32_t StreamSize = 0;
@@ -148,11 +148,6 @@ int ReadChipChunk(const char* id) {
   if (index < 0 || index >= kChipSlotsUsed) return 0;
   uint32_t length = ChunkLeft;
   PrintMessage(prg ? " PRG ROM %d size: %u" : " CHR ROM %d size: %u", index, length);
-  if (length >= kMaxChipSize) {
-    PrintMessage("\n");
-    PrintError("The UNIF chunk \"%.4s\" is too large (%u bytes).", id, length);
-    return 0;
-  }
   uint8_t** slot = prg ? &PrgChunks[index] : &ChrChunks[index];
   uint32_t* slotSize = prg ? &PrgChunkSizes[index] : &ChrChunkSizes[index];
   FreeMemory(*slot);
@@ -266,10 +261,17 @@ int UnifReadChunks(GameStream* stream) {
     uint32_t length;
     if (!ReadGameStream32(&length, stream)) return 0;
     Position += 4;
-    // The length is the file's word: a chunk cannot hold more than the file still has.
-    if (length > Remaining()) {
+    // The length is the file's word: a chunk cannot hold more than the file still has, nor
+    // end past the size of the largest game image. So nothing is allocated for a chunk no
+    // game has, and reading stops there even in a stream that goes on (a gzip stream of
+    // zeros is otherwise an endless run of empty chunks).
+    if (length > Remaining() && StreamSize <= kMaxGameImageSize) {
       PrintError("The UNIF chunk \"%.4s\" claims %u bytes, but only %u remain in the file.", id, length,
                  Remaining());
+      return 0;
+    }
+    if (uint64_t(Position) + length > kMaxGameImageSize) {
+      ReportGameImageTooLarge();
       return 0;
     }
     ChunkLeft = length;

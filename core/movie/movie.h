@@ -140,3 +140,6 @@ int32_t ReadMovieStateData(FILE* file, uint32_t size);
 // passes, so a failed load (and the restore of its backup) leaves the movie as it was.
 void ClearMovieDataLoaded();
 int32_t CheckMovieDataLoaded();
+// During a load, before its records are put in place: 1 when a movie is active and the
+// state read so far brought no input data (CheckMovieDataLoaded would refuse it).
+int32_t MovieStateDataMissing();

@@ -2,8 +2,8 @@
 // and what a state load does to a running movie - a rerecord in read-and-write mode, a jump
 // within the movie's own input when read-only.
 //
-// The reader stores section 6 straight into the position variables, and a load can still fail
-// after the movie saw its data. The movie therefore takes nothing from a load until
+// The reader puts section 6 into the position variables with the rest of a state read whole,
+// and the movie sees its input data before that. So the movie takes nothing from a load until
 // CheckMovieDataLoaded, the last step of a load that went well: a failed load puts the position
 // back, and the restore of the backup a failed load makes of the machine (the state written
 // just before the load began) leaves the movie exactly as it was - no rerecord, no rewrite.
@@ -189,6 +189,8 @@ void ClearMovieDataLoaded() {
   MovieDataLoaded = 0;
   FreePending();
 }
+
+int32_t MovieStateDataMissing() { return MovieMode != 0 && !MovieDataLoaded ? 1 : 0; }
 
 int32_t CheckMovieDataLoaded() {
   if (!LoadOpen) return (MovieMode == 0 || MovieDataLoaded) ? 1 : 0;

@@ -6,6 +6,8 @@
 #include "core/states/save_state.h"
 
 #include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/apu/apu.h"
@@ -167,7 +169,69 @@ const StateVar* FindStateVar(const StateVar* table, uint32_t size, const uint8_t
 
 enum RecordsResult { RECORDS_OK, RECORDS_CORRUPT, RECORDS_END_OF_FILE };
 
-// The extra records the last read filled whole: a restore hook that turns a record back
+// ---- Staging -----------------------------------------------------------------------------
+// A load reads every record into scratch memory first; the records reach their variables
+// only once the whole state was read and found sound. A state cut short or damaged part way
+// therefore leaves the machine exactly as it was, backup or not. A variable that comes twice
+// keeps one slot (the later record wins, as it would when read in place), so the scratch
+// memory never outgrows what the tables register.
+
+struct StagedRecord {
+  void* pointer;
+  uint32_t size;
+  uint32_t offset;  // in StagedBytes
+  bool extra;       // a record of section 16
+};
+
+static StagedRecord* Staged;
+static uint32_t StagedCount, StagedCapacity;
+static uint8_t* StagedBytes;
+static uint32_t StagedUsed, StagedBytesCapacity;
+
+// Grows a staging array to hold need items of itemSize bytes; false when memory ran out.
+static bool GrowStaging(void** array, uint32_t* capacity, uint32_t need, uint32_t itemSize) {
+  if (need <= *capacity) return true;
+  uint64_t grown = *capacity ? uint64_t(*capacity) * 2 : 64;
+  if (grown < need) grown = need;
+  if (grown * itemSize > UINT32_MAX) return false;
+  void* bigger = std::realloc(*array, size_t(grown * itemSize));
+  if (!bigger) {
+    PrintError("Error allocating memory!");
+    return false;
+  }
+  *array = bigger;
+  *capacity = uint32_t(grown);
+  return true;
+}
+
+// The scratch bytes a record of size bytes bound for pointer is read into; null when memory
+// ran out.
+static uint8_t* StageRecord(void* pointer, uint32_t size, bool extra) {
+  for (uint32_t i = 0; i < StagedCount; i++) {
+    if (Staged[i].pointer == pointer && Staged[i].size == size) return StagedBytes + Staged[i].offset;
+  }
+  if (size > UINT32_MAX - StagedUsed) return nullptr;
+  void* records = Staged;
+  void* bytes = StagedBytes;
+  bool room = GrowStaging(&records, &StagedCapacity, StagedCount + 1, sizeof(StagedRecord));
+  Staged = static_cast<StagedRecord*>(records);
+  room = room && GrowStaging(&bytes, &StagedBytesCapacity, StagedUsed + size, 1);
+  StagedBytes = static_cast<uint8_t*>(bytes);
+  if (!room) return nullptr;
+  Staged[StagedCount++] = {pointer, size, StagedUsed, extra};
+  StagedUsed += size;
+  return StagedBytes + Staged[StagedCount - 1].offset;
+}
+
+static void ReleaseStaging() {
+  std::free(Staged);
+  std::free(StagedBytes);
+  Staged = nullptr;
+  StagedBytes = nullptr;
+  StagedCount = StagedCapacity = StagedUsed = StagedBytesCapacity = 0;
+}
+
+// The extra records the last load put in place: a restore hook that turns a record back
 // into live data (the disk's differences) must touch only what this load brought in.
 static const void* ExtraRecordsRead[SFMDATA_SIZE];
 static int32_t ExtraRecordsReadCount;
@@ -179,8 +243,28 @@ int32_t StateRecordLoaded(const void* pointer) {
   return 0;
 }
 
-// Reads the records of one section body of length bytes into table. A record that would
-// run past the body's end is corruption; the rest of the body is then skipped.
+// Puts every staged record in place, in the order the state first brought each variable.
+static void CommitStagedRecords() {
+  ExtraRecordsReadCount = 0;
+  Cpu.prevP = 0xFF;  // marks "no MooP record read"
+  bool picture = false;
+  for (uint32_t i = 0; i < StagedCount; i++) {
+    const StagedRecord& r = Staged[i];
+    std::memcpy(r.pointer, StagedBytes + r.offset, r.size);
+    if (r.extra && ExtraRecordsReadCount < SFMDATA_SIZE)
+      ExtraRecordsRead[ExtraRecordsReadCount++] = r.pointer;
+    if (r.pointer == FrameBackBuffer) picture = true;
+  }
+  if (Cpu.prevP == 0xFF) Cpu.prevP = Cpu.P;
+  if (picture) {
+    ZELVD_BlitFrame(FrameBackBuffer);
+    ZELVD_ProcessWindowEvents();
+  }
+}
+
+// Reads the records of one section body of length bytes for table into the staging area. A
+// record that would run past the body's end is corruption; the rest of the body is then
+// skipped.
 static RecordsResult ReadSectionRecords(FILE* file, uint32_t length, const StateVar* table) {
   uint32_t left = length;
   while (left > 0) {
@@ -191,10 +275,12 @@ static RecordsResult ReadSectionRecords(FILE* file, uint32_t length, const State
     uint32_t size = LoadLe32(header + 4);
     if (size > left) return SkipFileBytes(file, left) ? RECORDS_CORRUPT : RECORDS_END_OF_FILE;
     const StateVar* v = FindStateVar(table, size, header);
-    bool read = v ? ReadExact(file, v->pointer, size) : SkipFileBytes(file, size);
-    if (!read) return RECORDS_END_OF_FILE;
-    if (v && table == ExStateTable && ExtraRecordsReadCount < SFMDATA_SIZE) {
-      ExtraRecordsRead[ExtraRecordsReadCount++] = v->pointer;
+    if (v) {
+      uint8_t* scratch = StageRecord(v->pointer, size, table == ExStateTable);
+      if (!scratch) return SkipFileBytes(file, left) ? RECORDS_CORRUPT : RECORDS_END_OF_FILE;
+      if (!ReadExact(file, scratch, size)) return RECORDS_END_OF_FILE;
+    } else if (!SkipFileBytes(file, size)) {
+      return RECORDS_END_OF_FILE;
     }
     left -= size;
   }
@@ -231,16 +317,20 @@ static bool ReadMovieSection(FILE* file, uint32_t length, int32_t* result) {
   return std::fseek(file, long(end), SEEK_SET) == 0;
 }
 
-// The picture of the state, shown at once (also while validating a movie's state).
+// The picture of the state. A validating read shows it at once (a movie's state shows its
+// picture); a load shows it when the records are put in place.
 static bool ReadScreenSection(FILE* file, uint32_t length, int32_t* result) {
   if (!FrameBackBuffer) return SkipFileBytes(file, length);
   uint32_t take = length < kFrameBufferSize ? length : kFrameBufferSize;
-  if (!ReadExact(file, FrameBackBuffer, take)) {
+  uint8_t* into = StateValidateOnly ? FrameBackBuffer : StageRecord(FrameBackBuffer, take, false);
+  if (!into || !ReadExact(file, into, take)) {
     *result = 0;
     return false;
   }
-  ZELVD_BlitFrame(FrameBackBuffer);
-  ZELVD_ProcessWindowEvents();
+  if (StateValidateOnly) {
+    ZELVD_BlitFrame(FrameBackBuffer);
+    ZELVD_ProcessWindowEvents();
+  }
   return SkipFileBytes(file, length - take);
 }
 
@@ -250,7 +340,7 @@ int32_t ReadStateSections(FILE* file, uint32_t size) {
   int32_t result = 1;
   bool warned = false;
   if (!StateValidateOnly) {
-    Cpu.prevP = 0xFF;  // marks "no MooP record read"
+    ReleaseStaging();
     ExtraRecordsReadCount = 0;
   }
 
@@ -302,7 +392,6 @@ int32_t ReadStateSections(FILE* file, uint32_t size) {
     if (!inStep) break;
   }
 
-  if (!StateValidateOnly && Cpu.prevP == 0xFF) Cpu.prevP = Cpu.P;
   SoundSectionMissing = SoundSectionSeen ? 0 : 1;
   return result;
 }
@@ -375,16 +464,23 @@ int32_t LoadStateFile(FILE* file, int32_t mode) {
 
   char* backup = nullptr;
   if (mode == STATE_LOAD_WITH_BACKUP) backup = WriteMachineBackup();
+  // The audio countdowns lag behind the audio unit's event countdown: brought up to date
+  // first, a countdown the state does not hold keeps the cycles counted since the last event.
+  SyncApuCountdowns();
   ClearMovieDataLoaded();
   int32_t r = ReadStateSections(file, size);
-  if (CpuSectionSeen && version <= 9499) Cpu.interruptRequests = 0;
-  // The fix-ups run after a failed read too: what was read is in place and must be safe to
-  // run until the backup, if any, replaces it.
-  FixCpuAfterStateLoad();
-  if (StateRestoreHook) StateRestoreHook(int(version));
-  PpuRestoreAddresses(int(version));
-  FixApuAfterStateLoad();
-  if (r) r = CheckMovieDataLoaded();
+  // A running movie cannot go on from a state without its input: such a load changes nothing.
+  if (r && MovieStateDataMissing()) r = 0;
+  if (r) {
+    CommitStagedRecords();
+    if (CpuSectionSeen && version <= 9499) Cpu.interruptRequests = 0;
+    FixCpuAfterStateLoad();
+    if (StateRestoreHook) StateRestoreHook(int(version));
+    PpuRestoreAddresses(int(version));
+    FixApuAfterStateLoad();
+    r = CheckMovieDataLoaded();
+  }
+  ReleaseStaging();
 
   if (backup) {
     if (!r) RestoreMachineBackup(backup);

@@ -48,15 +48,17 @@ extern int32_t StateLoadFailed;            // the last LoadState failed
 int32_t SaveStateFile(FILE* file);
 // 1 when the state was read (mode STATE_LOAD_*).
 int32_t LoadStateFile(FILE* file, int32_t mode);
-// Reads the sections that follow the header; size is the header's section byte count.
+// Reads the sections that follow the header; size is the header's section byte count. A
+// load's records are held in scratch memory: LoadStateFile puts them in place once the whole
+// state was read and found sound, so a failed load changes nothing.
 int32_t ReadStateSections(FILE* file, uint32_t size);
 // The entry of table (sub-tables searched in place) whose tag matches the four tag bytes
 // of a record of size bytes, or null when the first entry with that tag has another size
 // or no entry has it.
 const StateVar* FindStateVar(const StateVar* table, uint32_t size, const uint8_t tag[4]);
 
-// 1 when the last state read (not a validating one) filled the extra record (section 16)
-// at pointer whole; for restore hooks.
+// 1 when the last state loaded (not a validating read) put the extra record (section 16)
+// at pointer in place; for restore hooks.
 int32_t StateRecordLoaded(const void* pointer);
 
 // At game load and when the states directory changes: which slots have a file; slot 1.

@@ -6,7 +6,6 @@
 // board added to a table joins the test.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -26,49 +25,8 @@
 
 namespace {
 
-enum class Table { Ines, OldStyle, Unif };
-
-struct BoardRow {
-  Table table;
-  int number;        // iNES mapper number
-  const char* name;  // UNIF board name
-  BoardInit init;    // UNIF initialiser
-  std::string label;
-};
-
-// Tests are named by board; gtest prints the row by its label too.
-void PrintTo(const BoardRow& row, std::ostream* os) { *os << row.label; }
-
-bool HasNewStyleEntry(int number) {
-  for (const InesBoardEntry* e = InesBoardTable; e->init != nullptr; e++) {
-    if (e->number == number) return true;
-  }
-  return false;
-}
-
-std::string TestName(std::string text) {
-  for (char& c : text) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  }
-  return text;
-}
-
-std::vector<BoardRow> AllRows() {
-  std::vector<BoardRow> rows;
-  for (const InesBoardEntry* e = InesBoardTable; e->init != nullptr; e++) {
-    rows.push_back({Table::Ines, e->number, nullptr, nullptr, "iNES_" + std::to_string(e->number)});
-  }
-  // A number with a new-style entry never reaches its old-style init.
-  for (int m = 0; m < 256; m++) {
-    if (MapperInitTable[m] != nullptr && !HasNewStyleEntry(m)) {
-      rows.push_back({Table::OldStyle, m, nullptr, nullptr, "OldStyle_" + std::to_string(m)});
-    }
-  }
-  for (const UnifBoardEntry* e = UnifBoardTable; e->name != nullptr; e++) {
-    rows.push_back({Table::Unif, 0, e->name, e->init, "UNIF_" + TestName(e->name)});
-  }
-  return rows;
-}
+using board_test::BoardRow;
+using board_test::Table;
 
 // Large enough that every PRG and CHR bank register selects a bank of its own number.
 constexpr uint32_t kPrgKb = 512;
@@ -82,39 +40,13 @@ void StartBoard(const BoardRow& row) {
   }
 }
 
-// A small seeded generator, so every run makes the same writes.
-struct Random {
-  uint32_t state;
-  uint32_t Next() {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return state;
-  }
-};
+using board_test::Random;
 
 // A register write as one instruction makes it: time moves on by four cycles first (the
 // serial boards ignore writes too close together).
 void WriteRegister(uint16_t address, uint8_t value) {
   CpuTimestampBase += 4;
   board_test::Write(address, value);
-}
-
-// Register addresses: anywhere in $4020-$FFFF, or with the middle bits cleared so that the
-// low registers of each page ($5100-$513F, $8000-$803F, $B000-$B00F, ...) are met often.
-uint16_t RegisterAddress(Random& r) {
-  uint32_t a = 0x4020 + r.Next() % (0x10000 - 0x4020);
-  switch (r.Next() % 3) {
-    case 1:
-      a &= 0xFF3F;
-      break;
-    case 2:
-      a &= 0xF00F;
-      break;
-    default:
-      break;
-  }
-  return uint16_t(a < 0x4020 ? 0x4020 : a);
 }
 
 // One picture line's worth of what drives board IRQ sources and CHR latches: CPU cycles,
@@ -232,7 +164,7 @@ std::string FirstTraceDifference(const std::string& saved, const std::string& re
 // left half-done in the state.
 void WriteOn(Random r) {
   for (int i = 0; i < 64; i++) {
-    uint16_t address = RegisterAddress(r);
+    uint16_t address = board_test::RegisterAddress(r);
     uint8_t value = uint8_t(r.Next());
     if (i < 4) {
       address |= 0x8000;
@@ -262,7 +194,7 @@ void ResumeFromSeed(const BoardRow& row, uint32_t seed, const std::string& state
   // part-way as a game would leave them.
   Random r{seed};
   for (int i = 0; i < 600; i++) {
-    WriteRegister(RegisterAddress(r), uint8_t(r.Next()));
+    WriteRegister(board_test::RegisterAddress(r), uint8_t(r.Next()));
     if (i % 16 == 15) RunOneLine(int(r.Next() % 262), int(1 + r.Next() % 200));
   }
   // The serial boards hold a half-shifted value: leave one in flight.
@@ -305,7 +237,7 @@ TEST_P(BoardStateTest, ResumesExactly) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryBoard, BoardStateTest, ::testing::ValuesIn(AllRows()),
+INSTANTIATE_TEST_SUITE_P(EveryBoard, BoardStateTest, ::testing::ValuesIn(board_test::EveryBoardRow()),
                          [](const ::testing::TestParamInfo<BoardRow>& info) { return info.param.label; });
 
 }  // namespace

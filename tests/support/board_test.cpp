@@ -1,6 +1,7 @@
 // Loading and viewing helpers of the board tests.
 #include "support/board_test.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +13,7 @@
 #include "core/states/state_registry.h"
 #include "cpu/cpu.h"
 #include "support/rom_harness.h"
+#include "support/test_roms.h"
 
 namespace board_test {
 namespace {
@@ -26,7 +28,55 @@ std::vector<uint8_t> NumberedChr(uint32_t size) {
   return chr;
 }
 
+bool HasNewStyleEntry(int number) {
+  for (const InesBoardEntry* e = InesBoardTable; e->init != nullptr; e++) {
+    if (e->number == number) return true;
+  }
+  return false;
+}
+
+std::string TestName(std::string text) {
+  for (char& c : text) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return text;
+}
+
 }  // namespace
+
+void PrintTo(const BoardRow& row, std::ostream* os) { *os << row.label; }
+
+std::vector<BoardRow> EveryBoardRow() {
+  std::vector<BoardRow> rows;
+  for (const InesBoardEntry* e = InesBoardTable; e->init != nullptr; e++) {
+    rows.push_back({Table::Ines, e->number, nullptr, nullptr, "iNES_" + std::to_string(e->number)});
+  }
+  // A number with a new-style entry never reaches its old-style init.
+  for (int m = 0; m < 256; m++) {
+    if (MapperInitTable[m] != nullptr && !HasNewStyleEntry(m)) {
+      rows.push_back({Table::OldStyle, m, nullptr, nullptr, "OldStyle_" + std::to_string(m)});
+    }
+  }
+  for (const UnifBoardEntry* e = UnifBoardTable; e->name != nullptr; e++) {
+    rows.push_back({Table::Unif, 0, e->name, e->init, "UNIF_" + TestName(e->name)});
+  }
+  return rows;
+}
+
+uint16_t RegisterAddress(Random& r) {
+  uint32_t a = 0x4020 + r.Next() % (0x10000 - 0x4020);
+  switch (r.Next() % 3) {
+    case 1:
+      a &= 0xFF3F;
+      break;
+    case 2:
+      a &= 0xF00F;
+      break;
+    default:
+      break;
+  }
+  return uint16_t(a < 0x4020 ? 0x4020 : a);
+}
 
 void LoadInes(int mapper, uint32_t prgKb, uint32_t chrKb, uint8_t flags6) {
   Stop();
@@ -144,6 +194,23 @@ bool SaveAndLoadAfterPowerUp() {
   ok = ok && LoadStateFile(file, STATE_LOAD_PLAIN) == 1;
   std::fclose(file);
   return ok;
+}
+
+void ExpectSwitchPartWayThroughLine100(const std::string& fixture) {
+  ASSERT_NE(rom_harness::Load(test_roms::FixturePath(fixture)), nullptr) << rom_harness::JoinedLog();
+  rom_harness::RunFrames(8);
+  const uint8_t* picture = rom_harness::LastFrame();
+  ASSERT_NE(picture, nullptr);
+  constexpr int kPixels = rom_harness::kFrameWidth * rom_harness::kFrameHeight;
+  int first = 0;  // the first pixel of colour 2
+  while (first < kPixels && picture[first] == 0x96) first++;
+  for (int i = first; i < kPixels; i++) {
+    ASSERT_EQ(picture[i], 0xAA) << "pixel " << i % rom_harness::kFrameWidth << ","
+                                << i / rom_harness::kFrameWidth;
+  }
+  EXPECT_EQ(first / rom_harness::kFrameWidth, 100);
+  EXPECT_GE(first % rom_harness::kFrameWidth, 32);
+  EXPECT_LE(first % rom_harness::kFrameWidth, 224);
 }
 
 }  // namespace board_test

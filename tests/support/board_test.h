@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,36 @@
 #include "core/states/state_var.h"
 
 namespace board_test {
+
+// One row of the three board tables: an iNES number of the new-style table, an old-style
+// number that no new-style row hides, or a UNIF board.
+enum class Table { Ines, OldStyle, Unif };
+struct BoardRow {
+  Table table;
+  int number;        // iNES mapper number
+  const char* name;  // UNIF board name
+  BoardInit init;    // UNIF initialiser
+  std::string label;
+};
+// gtest prints a row by its label.
+void PrintTo(const BoardRow& row, std::ostream* os);
+// Every row, in table order, labelled "iNES_4", "OldStyle_99", "UNIF_NROM_256" (names made
+// fit for test names). A board added to a table joins every test built on this list.
+std::vector<BoardRow> EveryBoardRow();
+
+// A small seeded generator, so every run makes the same writes.
+struct Random {
+  uint32_t state;
+  uint32_t Next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+  }
+};
+// A register address anywhere in $4020-$FFFF, or with the middle bits cleared so that the
+// low registers of each page ($5100-$513F, $8000-$803F, $B000-$B00F, ...) are met often.
+uint16_t RegisterAddress(Random& r);
 
 // Loads an iNES image of the mapper (sizes in KB; chrKb 0 = CHR RAM) through LoadGame.
 void LoadInes(int mapper, uint32_t prgKb, uint32_t chrKb, uint8_t flags6 = 0);
@@ -46,5 +77,11 @@ void FillStateTable(const StateVar* table, uint8_t value);
 // Saves a state, powers the console up again and loads the state back; false when the save
 // or the load fails.
 bool SaveAndLoadAfterPowerUp();
+
+// Runs a fixture that switches banks part-way through line 100 of every frame, turning the
+// background from colour 1 (0x96) to colour 2 (0xAA): the picture must be colour 1 down to the
+// write and colour 2 from it on, the switch well inside that line (what the beam had drawn
+// before the write keeps the old banks).
+void ExpectSwitchPartWayThroughLine100(const std::string& fixture);
 
 }  // namespace board_test

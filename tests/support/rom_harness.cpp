@@ -159,6 +159,20 @@ std::vector<uint8_t> NumberedBanks(uint32_t size, uint32_t bankSize) {
   return data;
 }
 
+void ForceCrc32(std::vector<uint8_t>& data, uint32_t target) {
+  uint32_t reg = 0xFFFFFFFFu;  // register before the last four bytes
+  for (size_t i = 0; i + 4 < data.size(); i++) {
+    reg ^= data[i];
+    for (int k = 0; k < 8; k++) reg = (reg >> 1) ^ ((reg & 1) ? 0xEDB88320u : 0);
+  }
+  uint32_t want = target ^ 0xFFFFFFFFu;
+  for (int k = 0; k < 32; k++) {  // undo 32 shifts of zero bits
+    want = (want & 0x80000000u) ? (((want ^ 0xEDB88320u) << 1) | 1) : (want << 1);
+  }
+  uint32_t bytes = want ^ reg;
+  for (int k = 0; k < 4; k++) data[data.size() - 4 + k] = uint8_t(bytes >> (8 * k));
+}
+
 std::string WriteTempFile(const std::string& name, const std::vector<std::vector<uint8_t>>& parts) {
   std::string path = driver_double::BaseDir() + "/" + name;
   FILE* f = std::fopen(path.c_str(), "wb");

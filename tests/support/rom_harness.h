@@ -64,6 +64,9 @@ std::vector<uint8_t> MakeInesHeader(uint8_t prgCount, uint8_t chrCount, uint8_t 
 // size bytes in banks of bankSize, every byte of bank b holding b (low 8 bits), so any read
 // tells which bank is mapped.
 std::vector<uint8_t> NumberedBanks(uint32_t size, uint32_t bankSize);
+// Makes the CRC-32 (zlib's, seed 0) of data equal target by choosing its last four bytes
+// (data holds at least four): an image built to be a database row.
+void ForceCrc32(std::vector<uint8_t>& data, uint32_t target);
 // Writes the parts one after the other to a file in the test's temporary directory.
 std::string WriteTempFile(const std::string& name, const std::vector<std::vector<uint8_t>>& parts);
 

@@ -8,6 +8,7 @@
 // --frame-hashes prints a picture hash and a sound hash after every frame run. The sound
 // hash covers the audio unit as a state holds it (channels, DMC, frame sequencer): the
 // samples themselves also carry the output filter's history, which lives in the process.
+// With --load-state it also prints the sound hash of the machine right after the load.
 // Exit 0 when the ROM ran (and passed, when a verdict was asked for), 1 when it failed,
 // 2 when the file did not load (the core's message on stderr).
 #include <chrono>
@@ -163,6 +164,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   FlushLog(stdout);
+  if (o.frameHashes && !o.loadState.empty()) {
+    std::printf("loaded: sound %016" PRIx64 "\n", SoundStateHash());
+  }
 
   int exitCode = 0;
   if (o.nestest) {
@@ -195,6 +199,7 @@ int main(int argc, char** argv) {
     if (o.frameHashes) {
       for (int f = 0; f < frames; f++) {
         rom_harness::RunFrames(1);
+        SyncApuCountdowns();  // the countdowns as a state holds them, not lagging
         std::printf("frame %d: picture %016" PRIx64 " sound %016" PRIx64 "\n", f + 1,
                     rom_harness::FrameHash(), SoundStateHash());
       }

@@ -1,7 +1,8 @@
 # Saves a state at each of the frames in POINTS (a ;-list), loads each one in a new process
 # and runs 60 more frames; their picture and sound hashes must equal frames P+1 .. P+60 of a
-# run that never stopped. With ROM_ENV set, the ROM is ${ROM_ENV}/${ROM} from the environment
-# and the test is skipped when that variable is not set.
+# run that never stopped, and the sound hash right after each load must equal frame P's.
+# With ROM_ENV set, the ROM is ${ROM_ENV}/${ROM} from the environment and the test is skipped
+# when that variable is not set.
 if(ROM_ENV)
   if(NOT DEFINED ENV{${ROM_ENV}} OR "$ENV{${ROM_ENV}}" STREQUAL "")
     message(STATUS "SKIPPED: ${ROM_ENV} is not set")
@@ -25,6 +26,9 @@ function(run_romrun out)
   endif()
   string(REGEX MATCHALL "picture [0-9a-f]+ sound [0-9a-f]+" hashes "${output}")
   set(${out} "${hashes}" PARENT_SCOPE)
+  string(REGEX MATCH "loaded: sound [0-9a-f]+" loaded "${output}")
+  string(REPLACE "loaded: " "" loaded "${loaded}")
+  set(${out}_loaded "${loaded}" PARENT_SCOPE)
 endfunction()
 
 set(last 0)
@@ -40,6 +44,14 @@ foreach(point ${POINTS})
   set(state ${WORK}/at${point}.zls)
   run_romrun(ignored --frames ${point} --save-state ${state})
   run_romrun(continued --load-state ${state} --frames ${kFrames} --frame-hashes)
+  # The audio unit as loaded is the audio unit of the uninterrupted run at that frame.
+  math(EXPR at "${point} - 1")
+  list(GET straight ${at} atPoint)
+  string(REGEX REPLACE "^picture [0-9a-f]+ " "" atPoint "${atPoint}")
+  if(NOT continued_loaded STREQUAL atPoint)
+    message(FATAL_ERROR "saved at frame ${point}: the loaded '${continued_loaded}' differs from the "
+                        "uninterrupted run's '${atPoint}'")
+  endif()
   math(EXPR end "${point} + ${kFrames} - 1")
   set(expected "")
   foreach(i RANGE ${point} ${end})

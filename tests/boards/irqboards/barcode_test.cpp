@@ -60,6 +60,24 @@ TEST(Barcode, Ean13Sequence) {
   }
 }
 
+// The first digit of an EAN-13 code is carried by the code sets of the next six: the parity
+// pattern of every first digit, on six zeros (odd set 0001101, even set 0100111).
+TEST(Barcode, Ean13FirstDigitParity) {
+  const char* kPatterns[10] = {"OOOOOO", "OOEOEE", "OOEEOE", "OOEEEO", "OEOOEE",
+                               "OEEOOE", "OEEEOO", "OEOEOE", "OEOEEO", "OEEOEO"};
+  for (int first = 0; first < 10; first++) {
+    SCOPED_TRACE(first);
+    std::string digits = std::to_string(first) + "00000000000";
+    ASSERT_EQ(BuildBarcode(digits.c_str()), 1);
+    std::string bits = Sequence();
+    ASSERT_EQ(bits.size(), 159u);
+    for (int i = 0; i < 6; i++) {
+      EXPECT_EQ(bits.substr(35 + 7 * i, 7), kPatterns[first][i] == 'O' ? "0001101" : "0100111")
+          << "digit " << i + 2;
+    }
+  }
+}
+
 // EAN-8 96385074: four odd-set digits, four right-hand digits, check digit 4 computed.
 TEST(Barcode, Ean8Sequence) {
   ASSERT_EQ(BuildBarcode("9638507"), 1);

@@ -80,6 +80,14 @@ const MapCase kCases[] = {
      kAny,
      'H'},
     {"153 first half", 153, 512, 0, {{0x8001, 0}, {0x8008, 0x13}}, {6, 7, 30, 31}, kAny, 'H'},
+    {"153 only bit 0 of R0 picks the half",
+     153,
+     1024,
+     0,
+     {{0x8000, 0x02}, {0x8001, 0x01}, {0x8008, 3}},
+     {6, 7, 30, 31},
+     kAny,
+     'H'},
     {"153 mirroring as 16", 153, 512, 0, {{0x8009, 3}}, {0, 1, 62, 63}, kAny, '1'},
     {"157 as 16", 157, 256, 256, {{0x8001, 7}, {0x8008, 1}}, {2, 3, 30, 31}, {0, 7, 2, 3, 4, 5, 6, 7}, 'H'},
     {"17 PRG and CHR registers",
@@ -90,6 +98,14 @@ const MapCase kCases[] = {
      {3, 1, 14, 5},
      {0, 1, 7, 3, 4, 5, 6, 7},
      '1'},
+    {"17 $4517: the last CHR page",
+     17,
+     128,
+     64,
+     {{0x4517, 9}},
+     {0, 1, 14, 15},
+     {0, 1, 2, 3, 4, 5, 6, 9},
+     'H'},
     {"18 nibble registers",
      18,
      128,
@@ -148,6 +164,22 @@ const MapCase kCases[] = {
      {{0x8000, 0x12}, {0x8312, 5}, {0x8100, 1}},
      {36, 37, 62, 63},
      {256, 256, 261, 256, 256, 256, 256, 256},
+     'H'},
+    {"83 $B0FF is the outer register too",
+     83,
+     512,
+     512,
+     {{0xB0FF, 0x13}},
+     {38, 39, 62, 63},
+     std::vector<int>(8, 256),
+     'H'},
+    {"83 $B1FF is the outer register too",
+     83,
+     512,
+     512,
+     {{0xB1FF, 0x13}},
+     {38, 39, 62, 63},
+     std::vector<int>(8, 256),
      'H'},
     {"83 power and 8 KB banks", 83, 512, 512, {{0x8300, 3}, {0x8302, 7}}, {3, 1, 7, 31}, Chr8k(0), 'H'},
     {"91 CHR and PRG",
@@ -248,6 +280,11 @@ TEST(OldStyleIrqBoards, Mapper6ChrRamPages) {
     EXPECT_EQ(ChrPageIsRam, 0xFF);
   }
   board_test::Stop();
+}
+
+// 6: a CHR RAM page switch in the middle of a line leaves the part already drawn as it was.
+TEST(OldStyleIrqBoards, Mapper6ChrRamSwitchMidLineKeepsTheDrawnPart) {
+  board_test::ExpectSwitchPartWayThroughLine100("midline_chr_ram.nes");
 }
 
 // 83: four bytes at $5100-$5103 read back what was written.

@@ -248,6 +248,8 @@ TEST(LatchMultiPpu, Mapper9LatchesFollowFetchesAndStates) {
   EXPECT_EQ(ChrBanks()[4], 12);
   PpuAddressHook(0x1FC8);  // other tiles leave the latch
   PpuAddressHook(0x1ED8);
+  PpuAddressHook(0x1EE8);  // tile 0xEE: bits 8-11 must all be set
+  PpuAddressHook(0x3FE8);  // not a pattern fetch
   EXPECT_EQ(ChrBanks()[4], 12);
   PpuAddressHook(0x0FD7);
   EXPECT_EQ(ChrBanks()[0], 4);
@@ -371,6 +373,11 @@ TEST(LatchMultiPpu, Mapper68NametablesFromChrRom) {
   Stop();
 }
 
+// 68: a name-table switch in the middle of a line leaves the part already drawn as it was.
+TEST(LatchMultiPpu, Mapper68NametableSwitchMidLineKeepsTheDrawnPart) {
+  board_test::ExpectSwitchPartWayThroughLine100("midline_nametables.nes");
+}
+
 TEST(LatchMultiIrq, Mapper48CountsUpToTheIrqOnce) {
   LoadInes(48, 128, 128);
   if (HasFatalFailure()) return;
@@ -454,7 +461,7 @@ TEST(LatchMultiState, OldStyleBoardsComeBackThroughRestore) {
       {212, 128, 64, 0xC00B, 0x8006},    {62, 2048, 256, 0x8DC0, 0x8123}, {60, 128, 64, 0x80BA, 0x8065},
       // Boards with their own restore: registers, not the recorded banks, come back.
       {226, 512, 0, 0x8000, 0x8000},     {15, 512, 0, 0x8002, 0x8000},    {166, 512, 0, 0xC000, 0xC000},
-      {227, 512, 0, 0x8009, 0x8001},
+      {227, 512, 0, 0x8009, 0x8001},     {227, 512, 0, 0x8214, 0x8001},   {227, 512, 0, 0x808B, 0x8001},
       {32, 512, 256, 0x8000, 0x8000},   {75, 512, 256, 0x8000, 0x8000},  {151, 512, 256, 0xA000, 0xA000},
       {246, 512, 256, 0x6000, 0x6000},  {193, 512, 256, 0x6003, 0x6003},
   };
@@ -465,6 +472,7 @@ TEST(LatchMultiState, OldStyleBoardsComeBackThroughRestore) {
     Write(c.selectA, 2);
     std::vector<int> prg = PrgBanks(), chr = ChrBanks();
     char mirroring = Mirroring();
+    uint8_t chrWritable = ChrPageIsRam;
     FILE* state = std::tmpfile();
     ASSERT_NE(state, nullptr);
     ASSERT_EQ(SaveStateFile(state), 1);
@@ -476,6 +484,7 @@ TEST(LatchMultiState, OldStyleBoardsComeBackThroughRestore) {
     EXPECT_EQ(PrgBanks(), prg) << c.mapper;
     EXPECT_EQ(ChrBanks(), chr) << c.mapper;
     EXPECT_EQ(Mirroring(), mirroring) << c.mapper;
+    EXPECT_EQ(ChrPageIsRam, chrWritable) << c.mapper;
   }
   Stop();
 }

@@ -35,20 +35,7 @@ inline void WriteAt(uint16_t address, uint8_t value, uint32_t time) {
 }
 inline void Write(uint16_t address, uint8_t value) { WriteHandlers[address](address, value); }
 
-// Makes the CRC-32 (zlib's) of data equal target by choosing its last four bytes.
-inline void ForceCrc32(std::vector<uint8_t>& data, uint32_t target) {
-  uint32_t reg = 0xFFFFFFFFu;
-  for (size_t i = 0; i + 4 < data.size(); i++) {
-    reg ^= data[i];
-    for (int k = 0; k < 8; k++) reg = (reg >> 1) ^ ((reg & 1) ? 0xEDB88320u : 0);
-  }
-  uint32_t want = target ^ 0xFFFFFFFFu;
-  for (int k = 0; k < 32; k++) {
-    want = (want & 0x80000000u) ? (((want ^ 0xEDB88320u) << 1) | 1) : (want << 1);
-  }
-  uint32_t bytes = want ^ reg;
-  for (int k = 0; k < 4; k++) data[data.size() - 4 + k] = uint8_t(bytes >> (8 * k));
-}
+using rom_harness::ForceCrc32;
 
 inline void LoadNumbered(int mapper, uint8_t prgUnits, uint8_t chrUnits, uint8_t flags6, uint32_t forcedCrc,
                          const char* name) {

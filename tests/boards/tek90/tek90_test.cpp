@@ -14,6 +14,7 @@
 #include "core/cartridge/cartridge.h"
 #include "core/machine/machine.h"
 #include "core/ppu/ppu.h"
+#include "core/states/save_state.h"
 #include "core/states/state_registry.h"
 #include "cpu/cpu.h"
 #include "support/board_test.h"
@@ -217,6 +218,29 @@ TEST(Tek90, SpriteFetchAndPpuAddressClocks) {
   EXPECT_FALSE(IrqLine());
   PpuAddressHook(0x0400);
   EXPECT_TRUE(IrqLine());
+  Stop();
+}
+
+// A state loaded into a freshly loaded game (as in a new process) resumes the address clock
+// exactly: the first address after the load, the same as the last one before the save, does
+// not count as a change.
+TEST(Tek90, PpuAddressClockResumesFromAState) {
+  LoadInes(90, 128, 128);
+  ArmIrq(0x46, 0x10, 0);
+  PpuAddressHook(0x0100);
+  PpuAddressHook(0x1230);
+  ASSERT_EQ(TekIrqPrescaler, 4);
+  FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(SaveStateFile(file), 1);
+  LoadInes(90, 128, 128);
+  std::rewind(file);
+  ASSERT_EQ(LoadStateFile(file, STATE_LOAD_PLAIN), 1);
+  std::fclose(file);
+  PpuAddressHook(0x1230);
+  EXPECT_EQ(TekIrqPrescaler, 4);
+  PpuAddressHook(0x1240);
+  EXPECT_EQ(TekIrqPrescaler, 6);
   Stop();
 }
 

@@ -1,7 +1,9 @@
 // Frame sequencer timeline after a 0x4017 write: quarter clocks, half clocks, the IRQ.
+#include <cstdio>
 #include <vector>
 
 #include "apu_fixture.h"
+#include "core/states/save_state.h"
 
 using namespace apu_test;
 
@@ -100,6 +102,17 @@ TEST(Sequencer, EnvelopeDecaysAndLinearCounterReloads) {
 
 }  // namespace
 
+// A state with no records at all: the countdowns keep what the machine had counted.
+static void LoadEmptyState() {
+  FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  const uint8_t header[16] = {'Z', 'L', 'S', 0xFF, 0, 0, 0, 0, 0x58, 0x26};
+  std::fwrite(header, 1, sizeof header, f);
+  std::rewind(f);
+  EXPECT_EQ(LoadStateFile(f, STATE_LOAD_PLAIN), 1);
+  std::fclose(f);
+}
+
 // The countdowns lag between audio events (only the event countdown runs per instruction):
 // whatever touches the audio unit in between must not lose the cycles already counted, nor
 // count them against a countdown it has just set.
@@ -115,6 +128,7 @@ TEST(Sequencer, CyclesCountedBeforeAChangeAreKept) {
       {"DMC rate written", [] { Write(0x4010, 0x0F); }, 328},
       {"movie sync values", [] { SetDmcSyncValues(200, 0); }, 200},
       {"state saved", [] { ApuPreSave(); }, 328},
+      {"state without the countdowns loaded", [] { LoadEmptyState(); }, 328},
   };
   for (const Case& c : cases) {
     BootApu(0, 0);

@@ -268,6 +268,39 @@ TEST_F(ImageTest, AStateWithoutDiskRecordsLeavesEverySideAndTheSavedDiskAlone) {
   fs::remove(SavePath("nodisk"));
 }
 
+// A state file that ends inside a side's difference record, loaded with no backup (external
+// input on, or a backup that could not be written): no side changes, and the saved disk is
+// written back as it was.
+TEST_F(ImageTest, AStateCutInsideADiskRecordLeavesEverySideAndTheSavedDiskAlone) {
+  for (const char* tag : {"DDT0", "DDT1"}) {
+    Bytes saved = Join({Side(0x31), Side(0x52)});
+    saved[300] ^= 0x5A;  // a disk changed in an earlier session: the differences are not zero
+    saved[kFdsSideSize + 40] ^= 0xA5;
+    ASSERT_TRUE(WriteBytes(SavePath("cut"), saved));
+    ASSERT_NE(LoadDisk("cut.fds", Join({Header(2), Side(0x31), Side(0x52)})), nullptr);
+    std::string statePath = Base() + "/cut.state";
+    FILE* f = std::fopen(statePath.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(SaveStateFile(f), 1);
+    std::fclose(f);
+    Bytes state = test_roms::ReadFile(statePath);
+    size_t record = 16;
+    while (record + 4 <= state.size() && std::memcmp(&state[record], tag, 4) != 0) record++;
+    ASSERT_LT(record + 8 + kFdsSideSize, state.size()) << tag;
+    state.resize(record + 8 + kFdsSideSize / 2);
+    ASSERT_TRUE(WriteBytes(statePath, state));
+
+    f = std::fopen(statePath.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(LoadStateFile(f, STATE_LOAD_PLAIN), 0) << tag;
+    std::fclose(f);
+    EXPECT_EQ(Join({SideNow(0), SideNow(1)}), saved) << tag;
+    CloseGame();
+    EXPECT_EQ(test_roms::ReadFile(SavePath("cut")), saved) << tag;
+    fs::remove(SavePath("cut"));
+  }
+}
+
 TEST_F(ImageTest, RestoredDrivePositionsStayInsideTheSide) {
   ASSERT_NE(LoadDisk("clamp.fds", Join({Header(2), Side(1), Side(2)})), nullptr);
   FdsDrive.position = -500;

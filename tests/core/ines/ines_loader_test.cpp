@@ -15,6 +15,7 @@
 
 namespace {
 
+using rom_harness::ForceCrc32;
 using rom_harness::MakeInesHeader;
 using rom_harness::WriteTempFile;
 
@@ -118,21 +119,6 @@ TEST(InesLoader, TrainerIsSkippedForPrgAndShownAt7000) {
     }
   }
   CloseGame();
-}
-
-// Makes the CRC-32 (zlib's) of data equal target by choosing its last four bytes.
-void ForceCrc32(std::vector<uint8_t>& data, uint32_t target) {
-  uint32_t reg = 0xFFFFFFFFu;  // register before the last four bytes
-  for (size_t i = 0; i + 4 < data.size(); i++) {
-    reg ^= data[i];
-    for (int k = 0; k < 8; k++) reg = (reg >> 1) ^ ((reg & 1) ? 0xEDB88320u : 0);
-  }
-  uint32_t want = target ^ 0xFFFFFFFFu;
-  for (int k = 0; k < 32; k++) {  // undo 32 shifts of zero bits
-    want = (want & 0x80000000u) ? (((want ^ 0xEDB88320u) << 1) | 1) : (want << 1);
-  }
-  uint32_t bytes = want ^ reg;
-  for (int k = 0; k < 4; k++) data[data.size() - 4 + k] = uint8_t(bytes >> (8 * k));
 }
 
 TEST(InesLoader, HeaderCorrectionRowReachedByCrc) {

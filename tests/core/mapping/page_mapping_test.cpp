@@ -102,9 +102,15 @@ TEST_F(PageMapping, UnregisteredAndRefusedChipsUnmapTheWindow) {
   SetPrgBank8kFromChip(2, 0x8000, 0);
   SetPrgBank8kFromChip(9, 0xA000, 0);  // never registered
   SetPrgBank8kFromChip(40, 0xC000, 0);  // no such slot
+  std::vector<uint8_t> rom(0x2000, 0x55);
+  RegisterPrgChip(0, rom.data(), 0x2000, 0);
+  SetPrgBank8kFromChip(0, 0xE000, 0);
+  EXPECT_TRUE(CpuPageMapped(0xE000));
+  EXPECT_TRUE(CpuPageMapped(0xFFFF));
   Cpu.dataBus = 0x3C;
   for (uint32_t a = 0x8000; a < 0xE000; a += 0x800) {
     EXPECT_EQ(CpuPages[a >> 11], nullptr);
+    EXPECT_FALSE(CpuPageMapped(a));
     EXPECT_EQ(ReadCpuPage(a), 0x3C);
     EXPECT_EQ(ReadCpuPageOrBus(a), 0x3C);
     WriteCpuPage(a, 0x11);  // ignored, must not fault

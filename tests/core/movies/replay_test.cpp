@@ -100,8 +100,9 @@ TEST_F(MovieTest, ReadOnlyLoadsMoveThePositionAndKeepTheMovie) {
   EXPECT_EQ(GetMovieFrameCount(), 50u);
 }
 
-// A load that fails puts the machine back from its backup; the movie, its file and its
-// rerecord count stay as they were, and the recording goes on intact.
+// A load that fails leaves the machine as it was, whether a backup was written first or not
+// (external input on); the movie, its file and its rerecord count stay as they were, and the
+// recording goes on intact.
 TEST_F(MovieTest, AFailedLoadLeavesTheRecordingAsItWas) {
   std::string path = PathIn("failed.zlm");
   std::string good = PathIn("good.zls");
@@ -128,23 +129,28 @@ TEST_F(MovieTest, AFailedLoadLeavesTheRecordingAsItWas) {
   }
   withoutInput.assign(state.begin(), state.begin() + 16);
   for (const Section& s : sections)
-    if (s.type != 6 && s.type != 7) withoutInput.insert(withoutInput.end(), state.begin() + long(s.start), state.begin() + long(s.end));
+    if (s.type != 6 && s.type != 7)
+      withoutInput.insert(withoutInput.end(), state.begin() + long(s.start), state.begin() + long(s.end));
   StoreLe32(&withoutInput[4], uint32_t(withoutInput.size() - 16));
   ASSERT_FALSE(cutInScreen.empty());
 
-  for (const Bytes* broken : {&cutInScreen, &withoutInput}) {
-    std::string brokenPath = PathIn("broken.zls");
-    ASSERT_TRUE(WriteFile(brokenPath, *broken));
-    UpdateMovieHeader();
-    Bytes fileBefore = ReadFile(path);
-    uint64_t machineBefore = Print();
-    EXPECT_EQ(LoadState(brokenPath.c_str()), 0);
-    EXPECT_EQ(Print(), machineBefore);
-    EXPECT_GT(GetMovieMode(), 0);
-    EXPECT_EQ(MovieRerecords, 0u);
-    EXPECT_EQ(GetMovieFrameCount(), 90u);
-    UpdateMovieHeader();
-    EXPECT_EQ(ReadFile(path), fileBefore);
+  for (int32_t externalInput : {0, 1}) {
+    for (const Bytes* broken : {&cutInScreen, &withoutInput}) {
+      std::string brokenPath = PathIn("broken.zls");
+      ASSERT_TRUE(WriteFile(brokenPath, *broken));
+      UpdateMovieHeader();
+      Bytes fileBefore = ReadFile(path);
+      uint64_t machineBefore = Print();
+      SetBotInputEnabled(externalInput);
+      EXPECT_EQ(LoadState(brokenPath.c_str()), 0);
+      SetBotInputEnabled(0);
+      EXPECT_EQ(Print(), machineBefore) << externalInput;
+      EXPECT_GT(GetMovieMode(), 0);
+      EXPECT_EQ(MovieRerecords, 0u);
+      EXPECT_EQ(GetMovieFrameCount(), 90u);
+      UpdateMovieHeader();
+      EXPECT_EQ(ReadFile(path), fileBefore);
+    }
   }
   recorded = Join(recorded, RunScripted(90, 30));
   StopMovie();

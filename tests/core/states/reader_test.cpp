@@ -97,19 +97,19 @@ TEST_F(ReaderTest, ToleranceTable) {
          Bytes body = Record("EXA\0", Le32(77));
          body.resize(10);  // size says 4, two bytes left in the body
          s.Section(16, body);
-         s.Section(16, Record("EXB\0", {3, 3, 3}));  // the next section is still read
+         s.Section(16, Record("EXB\0", {3, 3, 3}));  // read, but a failed load puts nothing in place
          return s.Finish();
        }(),
-       0, 0, 3},
+       0, 0, 0},
       {"truncated file",
        [] {
          StateImage s;
          s.Section(16, Join({Record("EXB\0", {4, 4, 4}), Record("EXA\0", Le32(77))}));
          Bytes out = s.Finish();
-         out.resize(out.size() - 4);  // the last record has no data left
+         out.resize(out.size() - 4);  // the last record has no data left: EXB stays as it was
          return out;
        }(),
-       0, 0, 4},
+       0, 0, 0},
   };
   for (const Case& c : cases) {
     ExA = 0;
@@ -241,27 +241,42 @@ TEST_F(ReaderTest, ValidationOffPassesAtOnce) {
 
 // ---- Mode 1 ------------------------------------------------------------------------------
 
-TEST_F(ReaderTest, FailedBackedUpLoadLeavesTheMachineAsItWas) {
+// A state cut short changes nothing, with the backup or without one: every record waits in
+// scratch memory until the whole state was read.
+TEST_F(ReaderTest, FailedLoadLeavesTheMachineAsItWas) {
   rom_harness::RunFrames(60);
+  ExA = 0x5150;
   Bytes other = SaveToBytes();
   rom_harness::RunFrames(45);
+  ExA = 0x7172;
   Bytes before = SaveToBytes();
   uint64_t ram = rom_harness::RamHash();
-
-  // A real state cut inside the sound section: the processor and picture unit are already
-  // overwritten when the read fails.
-  std::vector<SectionView> sections = Sections(other);
-  ASSERT_GE(sections.size(), 5u);
-  Bytes cut(other.begin(), other.begin() + long(sections[4].offset + 6));
-  EXPECT_EQ(LoadFromBytes(cut, STATE_LOAD_WITH_BACKUP), 0);
-  EXPECT_EQ(rom_harness::RamHash(), ram);
-  EXPECT_EQ(SaveToBytes(), before);
   std::string backup = HostPath(MakeFilePath(PATH_NET_TEMP, 0, nullptr)) + ".bak";
-  EXPECT_FALSE(FileExists(backup));
 
-  // Without the backup the same file leaves the machine half loaded.
-  EXPECT_EQ(LoadFromBytes(cut, STATE_LOAD_PLAIN), 0);
-  EXPECT_NE(rom_harness::RamHash(), ram);
+  std::vector<SectionView> sections = Sections(other);
+  ASSERT_EQ(sections.size(), 7u);  // CPU, internals, PPU, input, sound, screen, extra
+  struct Cut {
+    const char* where;
+    size_t at;
+  };
+  // Each cut comes after whole records of the sections before it.
+  const Cut cuts[] = {
+      {"inside the RAM record", sections[0].offset + sections[0].length - 100},
+      {"inside the sound section", sections[4].offset + 6},
+      {"inside the screen", sections[5].offset + 1000},
+      {"inside an extra record", sections[6].offset + sections[6].length - 2},
+  };
+  for (const Cut& cut : cuts) {
+    Bytes cutState(other.begin(), other.begin() + long(cut.at));
+    for (int32_t mode : {STATE_LOAD_WITH_BACKUP, STATE_LOAD_PLAIN}) {
+      RestoredVersion = -1;
+      EXPECT_EQ(LoadFromBytes(cutState, mode), 0) << cut.where << " mode " << mode;
+      EXPECT_EQ(rom_harness::RamHash(), ram) << cut.where << " mode " << mode;
+      EXPECT_EQ(ExA, 0x7172u) << cut.where << " mode " << mode;
+      EXPECT_EQ(SaveToBytes(), before) << cut.where << " mode " << mode;
+      EXPECT_FALSE(FileExists(backup));
+    }
+  }
 }
 
 TEST_F(ReaderTest, BackedUpLoadGoesAheadWhenTheBackupCannotBeWritten) {

@@ -4,8 +4,10 @@
 #include "core/loaders/unif.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -15,6 +17,7 @@
 
 #include "core/cartridge/board_table.h"
 #include "core/cartridge/cartridge.h"
+#include "core/cartridge/game_stream.h"
 #include "core/loaders/md5.h"
 #include "core/machine/machine.h"
 #include "core/states/state_registry.h"
@@ -170,8 +173,8 @@ TEST_F(UnifTest, BoardLookupSkipsPrefixes) {
     const char* name;
     const char* lookup;  // null: no such board
   } cases[] = {
-      {"NES-TLROM", "TLROM"}, {"HVC-CNROM", "CNROM"}, {"NES-NROM-256", "NROM-256"}, {"NROM", "NROM"},
-      {"UNL-NOSUCHBOARD", nullptr},  {"NES-nrom", nullptr},  {"XYZ-NROM", nullptr},
+      {"NES-TLROM", "TLROM"},       {"HVC-CNROM", "CNROM"}, {"NES-NROM-256", "NROM-256"}, {"NROM", "NROM"},
+      {"UNL-NOSUCHBOARD", nullptr}, {"NES-nrom", nullptr},  {"XYZ-NROM", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -286,6 +289,46 @@ TEST_F(UnifTest, BoardsWithoutChrGetTheLoadersChrRam) {
     CloseGame();
     EXPECT_EQ(ChrRamBuffer, nullptr);
   }
+}
+
+// No game is larger than the stream layer's bound: a chunk that would end past it is refused
+// before anything is allocated for it, with the message every other game path gives.
+constexpr const char* kTooLarge = "The game image is too large";
+
+TEST_F(UnifTest, ChunkPastTheLargestImageIsRefusedUnread) {
+  // The file really holds the claimed 256 MB (sparse: only its last byte is written).
+  constexpr uint32_t kClaim = 0x10000000;
+  Bytes b = Header();
+  Chunk(&b, "MAPR", Text("NROM"));
+  Chunk(&b, "PRG0", {}, kClaim);
+  std::string path = rom_harness::WriteTempFile("huge.unf", {b});
+  FILE* f = std::fopen(path.c_str(), "r+b");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(std::fseek(f, long(b.size() + kClaim - 1), SEEK_SET), 0);
+  ASSERT_EQ(std::fputc(0x11, f), 0x11);
+  std::fclose(f);
+  EXPECT_EQ(rom_harness::Load(path), nullptr);
+  EXPECT_NE(rom_harness::JoinedLog().find(kTooLarge), std::string::npos) << rom_harness::JoinedLog();
+  EXPECT_EQ(UnifBoardName(), nullptr);
+  std::remove(path.c_str());
+}
+
+TEST_F(UnifTest, GzipStreamGoingOnPastTheLargestImageIsNotReadToItsEnd) {
+  // A board name, then zeros (empty chunks of ID 0) for a megabyte past the bound.
+  Bytes head = Header();
+  Chunk(&head, "MAPR", Text("NROM"));
+  std::string path = rom_harness::WriteTempFile("endless.unf.gz", {});
+  gzFile gz = gzopen(path.c_str(), "wb1");
+  ASSERT_NE(gz, nullptr);
+  ASSERT_EQ(gzwrite(gz, head.data(), unsigned(head.size())), int(head.size()));
+  Bytes zeros(1 << 20, 0);
+  for (uint32_t written = 0; written < kMaxGameImageSize + (1u << 20); written += uint32_t(zeros.size()))
+    ASSERT_EQ(gzwrite(gz, zeros.data(), unsigned(zeros.size())), int(zeros.size()));
+  ASSERT_EQ(gzclose(gz), Z_OK);
+  EXPECT_EQ(rom_harness::Load(path), nullptr);
+  EXPECT_NE(rom_harness::JoinedLog().find(kTooLarge), std::string::npos) << rom_harness::JoinedLog();
+  EXPECT_EQ(UnifBoardName(), nullptr);
+  std::remove(path.c_str());
 }
 
 TEST_F(UnifTest, NromProgramRunsFromUnifImage) {
