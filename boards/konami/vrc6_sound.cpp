@@ -2,7 +2,10 @@
 // sound time before each register change and at the frame end.
 #include "boards/konami/vrc6_sound.h"
 
+#include <algorithm>
+
 #include "core/apu/sound.h"
+#include "core/apu/sound_runs.h"
 #include "core/cartridge/board_table.h"
 #include "core/machine/cpu_memory.h"
 #include "core/machine/machine.h"
@@ -62,21 +65,16 @@ void Vrc6Sound_RenderPulseLq(int channel) {
   uint8_t r0 = Reg(channel, 0);
   int32_t amplitude = (r0 & 0x0F) * kLqScale;
   if (r0 & 0x80) {  // constant output
-    for (; p < end; p++) LqWaveBuffer[p >> 4] += amplitude;
+    AddLqSteps(p, end - p, amplitude);
     return;
   }
   int32_t duty = (r0 >> 4) & 7;
   int32_t reload = (Period(channel) + 1) << 17;
-  int32_t& counter = PulseCounter[channel];
   int32_t& step = PulseStep[channel];
-  for (; p < end; p++) {
-    if (step > duty) LqWaveBuffer[p >> 4] += amplitude;
-    counter -= LqCyclesPerStep;
-    while (counter <= 0) {
-      step = (step + 1) & 15;
-      counter += reload;
-    }
-  }
+  RunLqChannel(p, end, PulseCounter[channel], LqCyclesPerStep, reload, step > duty ? amplitude : 0, [&] {
+    step = (step + 1) & 15;
+    return step > duty ? amplitude : 0;
+  });
 }
 
 void Vrc6Sound_RenderPulseHq(int channel) {
@@ -88,19 +86,16 @@ void Vrc6Sound_RenderPulseHq(int channel) {
   uint8_t r0 = Reg(channel, 0);
   int32_t amplitude = (r0 & 0x0F) * kHqScale;
   if (r0 & 0x80) {
-    for (; i < end; i++) HqWaveBuffer[i] += amplitude;
+    AddHqCycles(i, end, amplitude);
     return;
   }
   int32_t duty = (r0 >> 4) & 7;
-  int32_t& counter = PulseCounter[channel];
   int32_t& step = PulseStep[channel];
-  for (; i < end; i++) {
-    if (step > duty) HqWaveBuffer[i] += amplitude;
-    if (--counter <= 0) {
-      step = (step + 1) & 15;
-      counter = Period(channel) + 1;
-    }
-  }
+  int32_t value = step > duty ? amplitude : 0;
+  RunTimerHq(i, end, PulseCounter[channel], Period(channel) + 1, value, [&] {
+    step = (step + 1) & 15;
+    return step > duty ? amplitude : 0;
+  });
 }
 
 void Vrc6Sound_RenderSawLq() {
@@ -111,20 +106,21 @@ void Vrc6Sound_RenderSawLq() {
   if (!ChannelOn(2)) return;
   int32_t rate = Reg(2, 0) & 0x3F;
   int32_t reload = (Period(2) + 1) << 18;
-  for (; p < end; p++) {
-    SawLqCounter -= LqCyclesPerStep;
-    if (SawLqCounter <= 0) {
-      while (SawLqCounter <= 0) {
-        SawLqCounter += reload;
-        SawLqAccumulator += rate;
-        if (++SawLqStepCount == 7) {
-          SawLqStepCount = 0;
-          SawLqAccumulator = 0;
-        }
-      }
+  // Unlike the pulses, a step that moves the accumulator already adds its new output.
+  while (p < end) {
+    int32_t run = std::min(end - p, StepsToReach0(SawLqCounter, LqCyclesPerStep));
+    AddLqSteps(p, run - 1, SawLqOutput);
+    p += run - 1;
+    if (RunLqCounter(SawLqCounter, LqCyclesPerStep, run, reload, [&] {
+          SawLqAccumulator += rate;
+          if (++SawLqStepCount == 7) {
+            SawLqStepCount = 0;
+            SawLqAccumulator = 0;
+          }
+        })) {
       SawLqOutput = ((SawLqAccumulator >> 3) & 0x1F) * kLqScale;
     }
-    LqWaveBuffer[p >> 4] += SawLqOutput;
+    AddLqSteps(p++, 1, SawLqOutput);
   }
 }
 
@@ -134,17 +130,15 @@ void Vrc6Sound_RenderSawHq() {
   Position[2] = end;
   if (!ChannelOn(2)) return;
   int32_t rate = Reg(2, 0) & 0x3F;
-  for (; i < end; i++) {
-    HqWaveBuffer[i] += ((SawHqAccumulator >> 3) & 0x1F) * kHqScale;
-    if (--SawHqCounter <= 0) {
-      SawHqCounter = (Period(2) + 1) * 2;
-      SawHqAccumulator += rate;
-      if (++SawHqStepCount == 7) {
-        SawHqStepCount = 0;
-        SawHqAccumulator = 0;
-      }
+  int32_t value = ((SawHqAccumulator >> 3) & 0x1F) * kHqScale;
+  RunTimerHq(i, end, SawHqCounter, (Period(2) + 1) * 2, value, [&] {
+    SawHqAccumulator += rate;
+    if (++SawHqStepCount == 7) {
+      SawHqStepCount = 0;
+      SawHqAccumulator = 0;
     }
-  }
+    return ((SawHqAccumulator >> 3) & 0x1F) * kHqScale;
+  });
 }
 
 void Vrc6Sound_EndFrameLq(int carry) {

@@ -8,6 +8,7 @@
 #include "boards/mmc5/mmc5.h"
 #include "core/apu/apu.h"
 #include "core/apu/sound.h"
+#include "core/apu/sound_runs.h"
 #include "core/machine/cpu_memory.h"
 #include "core/machine/helpers.h"
 #include "core/machine/machine.h"
@@ -63,16 +64,11 @@ void Mmc5Sound_RenderSquareLq(int channel) {
   int32_t limit = SquareDutyTable[Mmc5SquareControl[n] >> 6];
   int32_t reload = (Wavelength(n) + 1) << 18;
   int32_t& phase = Mmc5Phase[n];
-  int32_t& counter = Mmc5Counter[n];
   phase &= 7;
-  for (; p < end; p++) {
-    if (phase < limit) LqWaveBuffer[p >> 4] += value;
-    counter -= LqCyclesPerStep;
-    while (counter <= 0) {
-      counter += reload;
-      phase = (phase + 1) & 7;
-    }
-  }
+  RunLqChannel(p, end, Mmc5Counter[n], LqCyclesPerStep, reload, phase < limit ? value : 0, [&] {
+    phase = (phase + 1) & 7;
+    return phase < limit ? value : 0;
+  });
 }
 
 void Mmc5Sound_RenderSquareHq(int channel) {
@@ -85,15 +81,12 @@ void Mmc5Sound_RenderSquareHq(int channel) {
   int32_t limit = SquareDutyTable[Mmc5SquareControl[n] >> 6];
   int32_t reload = 2 * (Wavelength(n) + 1);
   int32_t& phase = Mmc5Phase[n];
-  int32_t& counter = Mmc5Counter[n];
   phase &= 7;
-  for (; i < now; i++) {
-    if (phase < limit) HqWaveBuffer[i] += value;
-    if (--counter <= 0) {
-      phase = (phase + 1) & 7;
-      counter = reload;
-    }
-  }
+  int32_t output = phase < limit ? value : 0;
+  RunTimerHq(i, now, Mmc5Counter[n], reload, output, [&] {
+    phase = (phase + 1) & 7;
+    return phase < limit ? value : 0;
+  });
 }
 
 void Mmc5Sound_RenderPcmLq() {
@@ -102,8 +95,7 @@ void Mmc5Sound_RenderPcmLq() {
   int32_t p = StartOf(2, end);
   Position[2] = end;
   if (!PcmSounds()) return;
-  int32_t value = 2 * Mmc5PcmValue;
-  for (; p < end; p++) LqWaveBuffer[p >> 4] += value;
+  AddLqSteps(p, end - p, 2 * Mmc5PcmValue);
 }
 
 void Mmc5Sound_RenderPcmHq() {
@@ -111,8 +103,7 @@ void Mmc5Sound_RenderPcmHq() {
   int32_t i = StartOf(2, now);
   Position[2] = now;
   if (!PcmSounds()) return;
-  int32_t value = 32 * Mmc5PcmValue;
-  for (; i < now; i++) HqWaveBuffer[i] += value;
+  AddHqCycles(i, now, 32 * Mmc5PcmValue);
 }
 
 void Mmc5Sound_EndFrameLq(int carry) {

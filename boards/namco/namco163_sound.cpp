@@ -5,6 +5,7 @@
 
 #include "boards/namco/namco163.h"
 #include "core/apu/sound.h"
+#include "core/apu/sound_runs.h"
 #include "core/machine/cpu_memory.h"
 #include "core/machine/machine.h"
 #include "cpu/cpu.h"
@@ -98,7 +99,9 @@ void Namco106Sound_RenderLq(int32_t* buffer, int32_t count) {
     if (phase < 0 || phase >= length) phase = 0;
     if (counter < 0 || counter > kMaxLqStep) counter = 0;
     int32_t out = (Nibble(Reg(k, 6) + phase) * Namco106Volume[k]) >> 19;
-    for (int32_t i = 0; i < count * 16; i++) {
+    // Each 1/16 sample first advances while the counter has reached the step, then adds the
+    // output and counts 0x8000 up: taken a run of steps at a time up to the next advance.
+    for (int32_t i = 0; i < count * 16;) {
       // A step below one sixteenth sample (a high frequency at a low rate) advances several
       // samples at once; a single advance would lag and let the counter grow without end.
       while (counter >= step) {
@@ -106,8 +109,10 @@ void Namco106Sound_RenderLq(int32_t* buffer, int32_t count) {
         counter -= step;
         out = (Nibble(Reg(k, 6) + phase) * Namco106Volume[k]) >> 19;
       }
-      buffer[i >> 4] += out;
-      counter += 0x8000;
+      int32_t run = std::min(count * 16 - i, (step - counter + 0x7FFF) / 0x8000);
+      AddSteps<4>(buffer, i, run, out);
+      i += run;
+      counter += run * 0x8000;
     }
   }
 }
@@ -125,15 +130,20 @@ void Namco106Sound_RenderHq() {
     if (phase < 0) phase = 0;
     if (counter < 0 || counter > 15 * 8) counter = 0;
     int32_t out = (Nibble(Reg(k, 6) + (phase >> 17)) * Namco106Volume[k]) >> 16;
-    for (int32_t j = 2 * start; j < end; j++) {
-      HqWaveBuffer[j >> 1] += out;
-      if (counter == 0) {
-        phase += Namco106Freq[k];
-        while ((phase >> 17) >= length) phase -= length << 17;
-        out = (Nibble(Reg(k, 6) + (phase >> 17)) * Namco106Volume[k]) >> 16;
-        counter = 15 * (n + 1);
+    // Each half cycle adds the output, advances when the counter is at 0 (reloaded) and
+    // counts 1 down: taken a run of half cycles at a time up to the next advance.
+    for (int32_t j = 2 * start; j < end;) {
+      int32_t run = std::min(end - j, counter + 1);
+      AddSteps<1>(HqWaveBuffer, j, run, out);
+      j += run;
+      if (run <= counter) {
+        counter -= run;
+        continue;
       }
-      counter -= 1;
+      phase += Namco106Freq[k];
+      while ((phase >> 17) >= length) phase -= length << 17;
+      out = (Nibble(Reg(k, 6) + (phase >> 17)) * Namco106Volume[k]) >> 16;
+      counter = 15 * (n + 1) - 1;
     }
   }
   Namco106HqPos = present;

@@ -4,6 +4,7 @@
 #include "boards/sunsoft/fme07_sound.h"
 
 #include "core/apu/sound.h"
+#include "core/apu/sound_runs.h"
 #include "core/machine/cpu_memory.h"
 #include "core/machine/machine.h"
 
@@ -43,14 +44,10 @@ void Fme07Sound_RenderLq(int s) {
   int32_t amplitude = (regs[8 + s] & 0x0F) * kLqScale;
   if (amplitude == 0) return;  // a silent square stands still in low quality
   int64_t reload = int64_t(Period(regs, s) + 1) << 21;
-  for (; p < end; p++) {
-    if (State[s]) LqWaveBuffer[p >> 4] += amplitude;
-    LqCounter[s] -= LqCyclesPerStep;
-    while (LqCounter[s] <= 0) {
-      LqCounter[s] += reload;
-      State[s] ^= 1;
-    }
-  }
+  RunLqChannel(p, end, LqCounter[s], LqCyclesPerStep, reload, State[s] ? amplitude : 0, [&] {
+    State[s] ^= 1;
+    return State[s] ? amplitude : 0;
+  });
 }
 
 void Fme07Sound_RenderHq(int s) {
@@ -60,14 +57,11 @@ void Fme07Sound_RenderHq(int s) {
   const uint8_t* regs = Fme07SoundRegs();
   if (regs[kMixer] & (1 << s)) return;  // tone off
   int32_t amplitude = (regs[8 + s] & 0x0F) * kHqScale;
-  int32_t reload = (Period(regs, s) + 1) << 4;
-  for (; i < end; i++) {
-    if (State[s]) HqWaveBuffer[i] += amplitude;
-    if (--HqCounter[s] <= 0) {
-      State[s] ^= 1;
-      HqCounter[s] = reload;
-    }
-  }
+  int32_t value = State[s] ? amplitude : 0;
+  RunTimerHq(i, end, HqCounter[s], (Period(regs, s) + 1) << 4, value, [&] {
+    State[s] ^= 1;
+    return State[s] ? amplitude : 0;
+  });
 }
 
 void Fme07Sound_EndFrameLq(int carry) {

@@ -10,6 +10,7 @@
 #include "core/apu/sound.h"
 #include "core/apu/sound_filter.h"
 #include "core/apu/sound_render.h"
+#include "core/apu/sound_runs.h"
 
 // Claims the cycles from the slot's position up to the present sound time; false when
 // there are none (time moved back for a DMC bit must not add into cycles already done).
@@ -21,29 +22,6 @@ static bool TakeHqSpan(int32_t slot, int32_t* start, int32_t* end) {
   *start = s;
   *end = e;
   return true;
-}
-
-static void AddHq(int32_t start, int32_t end, int32_t value) {
-  if (value == 0) return;
-  for (int32_t i = start; i < end; i++) HqWaveBuffer[i] += value;
-}
-
-// Runs a channel's timer from start to end: value(phase) for each cycle, advance() when the
-// counter reaches 0 (then reloaded). The counter is the cycles left in the current step.
-template <typename Advance>
-static void RunTimerHq(int32_t start, int32_t end, int32_t& counter, int32_t reload, int32_t& value,
-                       Advance advance) {
-  if (counter <= 0) counter = 1;  // not saved; never let a bad value stall the timer
-  for (int32_t i = start; i < end;) {
-    int32_t run = end - i < counter ? end - i : counter;
-    AddHq(i, i + run, value);
-    i += run;
-    counter -= run;
-    if (counter == 0) {
-      counter = reload;
-      value = advance();
-    }
-  }
 }
 
 static void RenderSquareHq(int32_t square) {
@@ -72,7 +50,7 @@ static void RenderTriangleHq() {
   int32_t value = (3 * TriangleLevel(TrianglePhase)) << 16;
   // A stopped triangle holds its last level rather than dropping to 0 (no click).
   if (!ApuLength[2] || !TriangleLinearCounter) {
-    AddHq(start, end, value);
+    AddHqCycles(start, end, value);
     return;
   }
   int32_t reload = (((ApuRegs[11] & 7) << 8) | ApuRegs[10]) + 1;
@@ -98,7 +76,7 @@ static void RenderNoiseHq() {
 static void RenderDmcHq() {
   int32_t start, end;
   if (!TakeHqSpan(RenderDmc, &start, &end)) return;
-  AddHq(start, end, (ApuDmc.dac & 0x7F) << 16);
+  AddHqCycles(start, end, (ApuDmc.dac & 0x7F) << 16);
 }
 
 void SelectHighQualityRenderers() {

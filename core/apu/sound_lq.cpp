@@ -5,6 +5,7 @@
 #include "core/apu/apu.h"
 #include "core/apu/sound.h"
 #include "core/apu/sound_render.h"
+#include "core/apu/sound_runs.h"
 
 bool SquareAudible(int32_t square) {
   int32_t period = SquareCurrentPeriod[square];
@@ -17,38 +18,6 @@ bool SquareAudible(int32_t square) {
 int32_t EnvelopeOutput(int32_t unit) {
   const ApuEnvelopeState& e = ApuEnvelope[unit];
   return (e.mode & 1) ? (e.speed & 15) : (e.volume & 15);
-}
-
-// Adds value for steps p .. p + n - 1, 16 steps a slot: a slot at a time rather than a step.
-static void AddSteps(int32_t p, int32_t n, int32_t value) {
-  int32_t* slot = LqWaveBuffer + (p >> 4);
-  int32_t head = 16 - (p & 15);
-  if (n <= head) {
-    *slot += value * n;
-    return;
-  }
-  *slot++ += value * head;
-  n -= head;
-  for (; n >= 16; n -= 16) *slot++ += value * 16;
-  if (n > 0) *slot += value * n;
-}
-
-// The steps of a running counter up to and including the one that takes it to 0 or below.
-static int32_t StepsToEvent(int32_t counter, int32_t step) {
-  return counter <= step ? 1 : (counter + step - 1) / step;
-}
-
-// Takes n steps off a running counter; when that reaches 0 or below, advance() once per
-// reload until the counter is above 0, and true.
-template <typename Advance>
-static bool RunCounter(int32_t& counter, int32_t step, int32_t n, int32_t reload, Advance advance) {
-  counter -= n * step;
-  if (counter > 0) return false;
-  do {
-    advance();
-    counter += reload;
-  } while (counter <= 0);
-  return true;
 }
 
 // Both renderers add the mixed value for each step and move a channel's counter by its step
@@ -83,13 +52,15 @@ void RenderSquaresLq() {
 
   for (int32_t p = start; p < end;) {
     int32_t run = end - p;
-    if (step[0]) run = std::min(run, StepsToEvent(counter1, step[0]));
-    if (step[1]) run = std::min(run, StepsToEvent(counter2, step[1]));
-    AddSteps(p, run, value);
+    if (step[0]) run = std::min(run, StepsToReach0(counter1, step[0]));
+    if (step[1]) run = std::min(run, StepsToReach0(counter2, step[1]));
+    AddLqSteps(p, run, value);
     p += run;
     bool changed = false;
-    if (step[0]) changed |= RunCounter(counter1, step[0], run, reload[0], [&] { phase1 = (phase1 + 1) & 7; });
-    if (step[1]) changed |= RunCounter(counter2, step[1], run, reload[1], [&] { phase2 = (phase2 + 1) & 7; });
+    if (step[0])
+      changed |= RunLqCounter(counter1, step[0], run, reload[0], [&] { phase1 = (phase1 + 1) & 7; });
+    if (step[1])
+      changed |= RunLqCounter(counter2, step[1], run, reload[1], [&] { phase2 = (phase2 + 1) & 7; });
     if (changed) value = SquareMixTable[wave[0][phase1] + wave[1][phase2]];
   }
 }
@@ -121,18 +92,18 @@ void RenderTndLq() {
 
   for (int32_t p = start; p < end;) {
     int32_t run = end - p;
-    if (triStep) run = std::min(run, StepsToEvent(triCounter, triStep));
-    if (noiseStep) run = std::min(run, StepsToEvent(noiseCounter, noiseStep));
-    AddSteps(p, run, value);
+    if (triStep) run = std::min(run, StepsToReach0(triCounter, triStep));
+    if (noiseStep) run = std::min(run, StepsToReach0(noiseCounter, noiseStep));
+    AddLqSteps(p, run, value);
     p += run;
     bool changed = false;
     if (triStep &&
-        RunCounter(triCounter, triStep, run, triReload, [] { TrianglePhase = (TrianglePhase + 1) & 31; })) {
+        RunLqCounter(triCounter, triStep, run, triReload, [] { TrianglePhase = (TrianglePhase + 1) & 31; })) {
       triLevel = 3 * TriangleLevel(TrianglePhase);
       changed = true;
     }
-    if (noiseStep && RunCounter(noiseCounter, noiseStep, run, noiseReload,
-                                [&] { NoiseShift = ClockNoiseShift(NoiseShift, noiseMode); })) {
+    if (noiseStep && RunLqCounter(noiseCounter, noiseStep, run, noiseReload,
+                                  [&] { NoiseShift = ClockNoiseShift(NoiseShift, noiseMode); })) {
       noiseOut = (NoiseShift & 0x4000) ? 0 : noiseVolume;
       changed = true;
     }
