@@ -28,12 +28,22 @@ int32_t Hold(int32_t value, int32_t low, int32_t high) {
 
 void SetBit(int32_t& word, int32_t bit, int32_t on) { word = on ? (word | bit) : (word & ~bit); }
 
-// A last line at most 239; a first line past its last line takes the last line's value.
-void HoldLines(uint32_t first, uint32_t last, int32_t& firstOut, int32_t& lastOut) {
-  if (last > kLastDrawableLine) last = kLastDrawableLine;
-  if (first > last) first = last;
-  firstOut = static_cast<int32_t>(first);
-  lastOut = static_cast<int32_t>(last);
+// Lines at least 0, a last line at most 239; a first line past its last line takes the last
+// line's value.
+void HoldLines(int32_t first, int32_t last, int32_t& firstOut, int32_t& lastOut) {
+  last = Hold(last, 0, kLastDrawableLine);
+  first = Hold(first, 0, last);
+  firstOut = first;
+  lastOut = last;
+}
+
+// Whether a directory field holds just what it was opened with for the stored override.
+bool FieldShowsStored(const char* stored, const char* text) {
+  const char* shown = stored ? stored : "";
+  size_t length = std::strlen(text);
+  size_t shownLength = std::strlen(shown);
+  if (shownLength > kDirectoryFieldChars) shownLength = kDirectoryFieldChars;
+  return length == shownLength && std::memcmp(shown, text, length) == 0;
 }
 
 }  // namespace
@@ -60,9 +70,7 @@ double HoldDialogFactor(double value, double low) {
   return value;
 }
 
-int32_t HoldCustomModeNumber(uint32_t value) {
-  return static_cast<int32_t>(value > kMaxCustomModeNumber ? kMaxCustomModeNumber : value);
-}
+int32_t HoldCustomModeNumber(int32_t value) { return Hold(value, 0, kMaxCustomModeNumber); }
 
 // ---- Video -----------------------------------------------------------------------------------
 
@@ -80,12 +88,12 @@ VideoDialogValues VideoDialogFromSettings() {
   v.clipSides = (EmuOptions & EOPT_CLIP_SIDES) != 0;
   v.noAccelWindowed = (DisableVideoAccel & 0x1) != 0;
   v.noAccelFullScreen = (DisableVideoAccel & 0x2) != 0;
-  v.width = static_cast<uint32_t>(CustomVideoMode[0]);
-  v.height = static_cast<uint32_t>(CustomVideoMode[1]);
+  v.width = CustomVideoMode[0];
+  v.height = CustomVideoMode[1];
   v.bitsSelection = VideoBitsSelection(CustomVideoMode[2]);
   v.stretch = (CustomVideoMode[3] & VMODE_STRETCHED) != 0;
-  v.xscale = static_cast<uint32_t>(CustomVideoMode[4]);
-  v.yscale = static_cast<uint32_t>(CustomVideoMode[5]);
+  v.xscale = CustomVideoMode[4];
+  v.yscale = CustomVideoMode[5];
   v.customSpecial = CustomModeSpecial;
   v.integralScale = (EmuOptions & EOPT_FORCE_INTEGRAL_SCALE) != 0;
   v.aspectCorrection = (EmuOptions & EOPT_FORCE_ASPECT) != 0;
@@ -94,10 +102,10 @@ VideoDialogValues VideoDialogFromSettings() {
   v.scaleY = WindowScaleY;
   v.aspectW = AspectWidth;
   v.aspectH = AspectHeight;
-  v.lines[0] = static_cast<uint32_t>(FirstLineNtsc);
-  v.lines[1] = static_cast<uint32_t>(LastLineNtsc);
-  v.lines[2] = static_cast<uint32_t>(FirstLinePal);
-  v.lines[3] = static_cast<uint32_t>(LastLinePal);
+  v.lines[0] = FirstLineNtsc;
+  v.lines[1] = LastLineNtsc;
+  v.lines[2] = FirstLinePal;
+  v.lines[3] = LastLinePal;
   v.noSpriteLimit = (EmuOptions & EOPT_NO_SPRITE_LIMIT) != 0;
   return v;
 }
@@ -161,7 +169,9 @@ void ApplyDirectoryDialog(const char* const texts[6], int32_t snapshotNaming) {
   char* old[kOverrideKeyCount];
   for (int i = 0; i < kOverrideKeyCount; i++) {
     old[i] = OverrideDirs[i];
-    OverrideDirs[i] = texts[i] && *texts[i] ? CopyText(texts[i]) : nullptr;
+    const char* text = texts[i] ? texts[i] : "";
+    if (FieldShowsStored(old[i], text)) text = old[i] ? old[i] : "";
+    OverrideDirs[i] = *text ? CopyText(text) : nullptr;
   }
   CreateDefaultDirectories();
   ApplyDirectories();

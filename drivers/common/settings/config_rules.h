@@ -15,9 +15,10 @@ void FormatDialogNumberText(double value, char* out, uint32_t size);
 double ParseDialogNumber(const char* text);
 // A window or aspect factor typed by the user, held to low .. 100 (1.0 for NaN and infinities).
 double HoldDialogFactor(double value, double low);
-// A custom-mode width, height or scale typed by the user: at most kMaxCustomModeNumber.
-constexpr uint32_t kMaxCustomModeNumber = 65535;
-int32_t HoldCustomModeNumber(uint32_t value);
+// A custom-mode width, height or scale typed by the user (read signed): held to
+// 0 .. kMaxCustomModeNumber.
+constexpr int32_t kMaxCustomModeNumber = 65535;
+int32_t HoldCustomModeNumber(int32_t value);
 
 // ---- Video -----------------------------------------------------------------------------------
 
@@ -35,23 +36,24 @@ struct VideoDialogValues {
   int32_t clipSides;          // 106: eoptions 0x100
   int32_t noAccelWindowed;    // 130: "disvaccel" 0x1
   int32_t noAccelFullScreen;  // 131: "disvaccel" 0x2
-  uint32_t width, height;     // 200, 201: custom mode
+  int32_t width, height;      // 200, 201: custom mode
   int32_t bitsSelection;      // 202
   int32_t stretch;            // 301 (else 300): "vmcf" 0x2
-  uint32_t xscale, yscale;    // 302, 303
+  int32_t xscale, yscale;     // 302, 303
   int32_t customSpecial;      // 304: 0-4
   int32_t integralScale;      // 402: eoptions 0x4000
   int32_t aspectCorrection;   // 403: eoptions 0x2000
   int32_t windowedSpecial;    // 406: 0-4
   double scaleX, scaleY;      // 400, 401
   double aspectW, aspectH;    // 404, 405
-  uint32_t lines[4];          // 500-503: NTSC first and last, PAL first and last
+  int32_t lines[4];           // 500-503: NTSC first and last, PAL first and last
   int32_t noSpriteLimit;      // 600: eoptions 0x8
 };
 // The dialog's opening values from the settings ("Full Screen" cleared).
 VideoDialogValues VideoDialogFromSettings();
-// The closing rules, in order: clipping and sprite limit; the drawn lines (each last line at
-// most 239, a first line past its last line takes the last line's value) handed to the core;
+// The closing rules, in order: clipping and sprite limit; the drawn lines (each at least 0,
+// each last line at most 239, a first line past its last line takes the last line's value)
+// handed to the core;
 // the custom mode; the special scalers; acceleration; "fs"; the window options and factors
 // (NormalizeWindowScale); the sync methods. Selections and numbers are held to the ranges
 // the settings accept.
@@ -72,10 +74,14 @@ int32_t QualityForRate(int32_t quality, int32_t rate);
 
 // ---- Directories -----------------------------------------------------------------------------
 
+// The most characters a DIRCONFIG field holds. A stored override may be longer (a hand-made
+// or older file): the field shows its first kDirectoryFieldChars characters.
+constexpr uint32_t kDirectoryFieldChars = 2047;
 // DIRCONFIG's closing: eoptions 0x200 from snapshotNaming; the default sub-directories of
 // the old overrides removed (when empty); texts[i] (key order "odcheats" .. "odbase", an empty
-// or null text meaning none) become the overrides; the default sub-directories of the kinds
-// without one created; everything handed to the core.
+// or null text meaning none) become the overrides, except that a field still holding what it
+// showed keeps its stored override whole (so a longer one is never cut); the default
+// sub-directories of the kinds without one created; everything handed to the core.
 void ApplyDirectoryDialog(const char* const texts[6], int32_t snapshotNaming);
 
 // ---- Palette ---------------------------------------------------------------------------------

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "core/movie/movie.h"
 #include "drivers/common/input/hotkeys.h"
+#include "drivers/common/settings/config_rules.h"
 #include "drivers/common/settings/settings.h"
 
 // Filled only by reading an older file (settings.cpp).
@@ -26,15 +28,20 @@ const BindingSet kBindingSets[] = {
 };
 constexpr uint32_t kAllBindings = 24 + 6 + 12 + 4 + 21 + 40 + 72 + 96;
 
-// The bindings as they stood before the file was read: what a damaged binding falls back to.
+// The bindings, tint and hue as they stood before the file was read: what a damaged value
+// falls back to (the tint and hue start as the core's own).
 InputBinding DefaultBindings[kAllBindings];
+int32_t DefaultTint;
+int32_t DefaultHue;
 
-void SnapshotDefaultBindings() {
+void SnapshotDefaults() {
   InputBinding* out = DefaultBindings;
   for (const BindingSet& set : kBindingSets) {
     std::memcpy(out, set.bindings, set.count * sizeof(InputBinding));
     out += set.count;
   }
+  DefaultTint = NtscTintSetting;
+  DefaultHue = NtscHueSetting;
 }
 
 bool BindingValid(const InputBinding& b) {
@@ -75,6 +82,11 @@ void FreeString(char*& s) {
   s = nullptr;
 }
 
+// The palette dialog's sliders run 0-128.
+constexpr int32_t kMaxTintHue = 128;
+// The sound dialog's volume slider runs 0-150.
+constexpr int32_t kMaxSoundVolume = 150;
+
 }  // namespace
 
 void ValidateSettings() {
@@ -86,6 +98,17 @@ void ValidateSettings() {
   if (SoundRate != 0 && (SoundRate < 8000 || SoundRate > 96000)) SoundRate = 44100;
   Clamp(SoundQuality, 0, 2, 0);
   Clamp(SoundBufferTime, 15, 200, 50);
+  Clamp(SoundVolume, 0, kMaxSoundVolume, 100);
+  Clamp(NtscTintSetting, 0, kMaxTintHue, DefaultTint);
+  Clamp(NtscHueSetting, 0, kMaxTintHue, DefaultHue);
+  Clamp(WindowedSync, 0, 2, 0);
+  Clamp(FullScreenSync, 0, 3, 0);
+  // The custom mode's width, height and scales: what the video dialog can hold.
+  const int32_t customDefaults[6] = {320, 240, 8, 0, 1, 1};
+  for (int word : {0, 1, 4, 5}) Clamp(CustomVideoMode[word], 0, kMaxCustomModeNumber, customDefaults[word]);
+  // An empty override names no folder: MakeFilePath would form paths at the drive root.
+  for (char*& dir : OverrideDirs)
+    if (dir && !*dir) FreeString(dir);
   Clamp(UserInputDevices[0], 0, 5, 1);  // PORT_NONE .. PORT_ARKANOID
   Clamp(UserInputDevices[1], 0, 5, 1);
   Clamp(UserInputDevices[2], 0, 13, 0);  // EXP_NONE .. EXP_TOPRIDER
@@ -102,7 +125,7 @@ void ValidateSettings() {
 }
 
 void ReadMainConfig(const char* path) {
-  SnapshotDefaultBindings();
+  SnapshotDefaults();
   LoadConfigFile(path, MainConfigTable);
   if (ClearTextNetPassword) {
     if (!NetPassword) {

@@ -68,7 +68,8 @@ void MouseFramePosition(const MouseFrameInput& in, int32_t out[3]) {
       x = static_cast<int32_t>(static_cast<int64_t>(x) * PictureWidth() / in.clientWidth);
     if (in.clientHeight > 0)
       y = static_cast<int32_t>(static_cast<int64_t>(y) * in.drawnLines / in.clientHeight);
-  } else {
+  } else if (!FullScreen) {
+    // The window factors size only the window: a full-screen picture is not scaled by them.
     if (WindowScaleX > 0) x = static_cast<int32_t>(x / WindowScaleX);
     if (WindowScaleY > 0) y = static_cast<int32_t>(y / WindowScaleY);
   }

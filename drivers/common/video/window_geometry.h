@@ -21,5 +21,6 @@ struct MouseFrameInput {
   int32_t firstLine;   // first drawn line
   int32_t drawnLines;  // their count
 };
-// out[0], out[1]: frame pixel; out[2]: 1 exactly the left button, 2 exactly the right, else 0.
+// out[0], out[1]: frame pixel (divided by the window factors only when windowed and not
+// maximised); out[2]: 1 exactly the left button, 2 exactly the right, else 0.
 void MouseFramePosition(const MouseFrameInput& in, int32_t out[3]);

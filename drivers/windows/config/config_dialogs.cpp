@@ -42,8 +42,9 @@ int32_t ComboSelection(HWND dialog, int id) {
   return int32_t(SendDlgItemMessageA(dialog, id, CB_GETCURSEL, 0, 0));  // CB_ERR (-1) when none
 }
 
-// A plain number field; negative or non-numeric text reads as 0.
-uint32_t ReadUnsigned(HWND dialog, int id) { return GetDlgItemInt(dialog, id, nullptr, FALSE); }
+// A number field read signed ("-640" is -640, for the closing rules to hold); text that is no
+// number reads as 0.
+int32_t ReadSigned(HWND dialog, int id) { return int32_t(GetDlgItemInt(dialog, id, nullptr, TRUE)); }
 
 // Modal dialogs apply when closed, however they are closed.
 bool IsCloseCommand(UINT message, WPARAM wParam) {
@@ -134,12 +135,12 @@ VideoDialogValues ReadVideoValues(HWND dialog) {
   v.clipSides = Checked(dialog, IDC_VIDEO_CLIP_SIDES);
   v.noAccelWindowed = Checked(dialog, IDC_VIDEO_NO_ACCEL_WINDOWED);
   v.noAccelFullScreen = Checked(dialog, IDC_VIDEO_NO_ACCEL_FULLSCREEN);
-  v.width = ReadUnsigned(dialog, IDC_VIDEO_WIDTH);
-  v.height = ReadUnsigned(dialog, IDC_VIDEO_HEIGHT);
+  v.width = ReadSigned(dialog, IDC_VIDEO_WIDTH);
+  v.height = ReadSigned(dialog, IDC_VIDEO_HEIGHT);
   v.bitsSelection = ComboSelection(dialog, IDC_VIDEO_BITS);
   v.stretch = Checked(dialog, IDC_VIDEO_STRETCH);
-  v.xscale = ReadUnsigned(dialog, IDC_VIDEO_XSCALE);
-  v.yscale = ReadUnsigned(dialog, IDC_VIDEO_YSCALE);
+  v.xscale = ReadSigned(dialog, IDC_VIDEO_XSCALE);
+  v.yscale = ReadSigned(dialog, IDC_VIDEO_YSCALE);
   v.customSpecial = ComboSelection(dialog, IDC_VIDEO_CUSTOM_SPECIAL);
   v.integralScale = Checked(dialog, IDC_VIDEO_INTEGRAL);
   v.aspectCorrection = Checked(dialog, IDC_VIDEO_ASPECT);
@@ -148,7 +149,7 @@ VideoDialogValues ReadVideoValues(HWND dialog) {
   v.scaleY = ReadDialogNumber(dialog, IDC_VIDEO_SCALE_Y);
   v.aspectW = ReadDialogNumber(dialog, IDC_VIDEO_ASPECT_W);
   v.aspectH = ReadDialogNumber(dialog, IDC_VIDEO_ASPECT_H);
-  for (int i = 0; i < 4; i++) v.lines[i] = ReadUnsigned(dialog, IDC_VIDEO_LINE_FIRST + i);
+  for (int i = 0; i < 4; i++) v.lines[i] = ReadSigned(dialog, IDC_VIDEO_LINE_FIRST + i);
   v.noSpriteLimit = Checked(dialog, IDC_VIDEO_NO_SPRITE_LIMIT);
   return v;
 }
@@ -186,17 +187,17 @@ INT_PTR OptionDialogMessage(HWND dialog, UINT message, WPARAM wParam, const Opti
 
 void InitDirConfig(HWND dialog) {
   for (int i = 0; i < kOverrideKeyCount; i++) {
-    SendDlgItemMessageA(dialog, IDC_DIR_EDIT_FIRST + i, EM_SETLIMITTEXT, kBaseDirectorySize - 1, 0);
+    SendDlgItemMessageA(dialog, IDC_DIR_EDIT_FIRST + i, EM_SETLIMITTEXT, kDirectoryFieldChars, 0);
     SetDlgItemTextA(dialog, IDC_DIR_EDIT_FIRST + i, OverrideDirs[i] ? OverrideDirs[i] : "");
   }
   Check(dialog, IDC_DIR_SNAPSHOT_NAMES, EmuOptions & EOPT_SNAPSHOT_GAME_NAME);
 }
 
 void StoreDirConfig(HWND dialog) {
-  char texts[kOverrideKeyCount][kBaseDirectorySize];
+  char texts[kOverrideKeyCount][kDirectoryFieldChars + 1];
   const char* pointers[kOverrideKeyCount];
   for (int i = 0; i < kOverrideKeyCount; i++) {
-    GetDlgItemTextA(dialog, IDC_DIR_EDIT_FIRST + i, texts[i], kBaseDirectorySize);
+    GetDlgItemTextA(dialog, IDC_DIR_EDIT_FIRST + i, texts[i], kDirectoryFieldChars + 1);
     pointers[i] = texts[i];
   }
   ApplyDirectoryDialog(pointers, Checked(dialog, IDC_DIR_SNAPSHOT_NAMES));

@@ -25,6 +25,7 @@
 int32_t ReplayReadOnly = 0;
 uint32_t ReplayStopFrame = 0;
 char* ReplayDialogPath = nullptr;
+int32_t ReplayLabelMode = 3;
 
 namespace {
 
@@ -36,7 +37,6 @@ const char kReplayFilter[] =
     "Nintendulator Movie Files (*.nmv)\0*.nmv\0VirtuaNES Movie Files (*.vmv)\0*.vmv\0"
     "All files(*.*)\0*.*\0";
 
-int32_t LabelMode = 3;  // 0 conversion offsets, 1 missing sound data, 2 none, 3 unknown
 int32_t MismatchedMd5 = 0;
 
 const char* LoadedMd5() {
@@ -150,20 +150,6 @@ void ListMovies(HWND dialog) {
   SendMessageA(combo, CB_ADDSTRING, 0, LPARAM(kBrowse));
 }
 
-void SetLabelMode(HWND dialog, int32_t mode) {
-  if (mode != LabelMode) {
-    static const char* const kTexts[3][4] = {
-        {"2", "0", "Offset:", "from"}, {"8", "0", "Missing data: acc=", "bc="}, {"", "", "", ""}};
-    SetDlgItemTextA(dialog, kReplaySyncEdit1, kTexts[mode][0]);
-    SetDlgItemTextA(dialog, kReplaySyncEdit2, kTexts[mode][1]);
-    SetDlgItemTextA(dialog, kReplaySyncLabel1, kTexts[mode][2]);
-    SetDlgItemTextA(dialog, kReplaySyncLabel2, kTexts[mode][3]);
-    LabelMode = mode;
-  }
-  EnableWindow(GetDlgItem(dialog, kReplaySyncEdit1), mode < 2);
-  EnableWindow(GetDlgItem(dialog, kReplaySyncEdit2), mode < 2);
-}
-
 const char* EmulatorName(uint32_t e, const char* path, char* out, size_t size) {
   if (e >= 65) {
     std::snprintf(out, size, "ZELV %u.%02u.%02u%s", e / 10000, (e / 100) % 100, e % 100,
@@ -182,10 +168,7 @@ const char* EmulatorName(uint32_t e, const char* path, char* out, size_t size) {
 }
 
 void ShowMovieInfo(HWND dialog, const char* path, const MovieInfo& info, int32_t converted) {
-  if (converted) SetLabelMode(dialog, 0);
-  // An old recorder's movie whose state lacks the sound section: the numbers stand in for it.
-  else if (!(info.flags & MOVIE_THIS_RECORDER) && info.soundSectionMissing) SetLabelMode(dialog, 1);
-  else SetLabelMode(dialog, 2);
+  ShowReplayLabels(dialog, ReplayLabelModeFor(info, converted));
   char text[160];
   std::snprintf(text, sizeof(text), "%lu", (unsigned long)info.frameCount);
   SetDlgItemTextA(dialog, kReplayFramesText, text);
@@ -335,13 +318,35 @@ void AcceptReplay(HWND dialog) {
 
 }  // namespace
 
+int32_t ReplayLabelModeFor(const MovieInfo& info, int32_t converted) {
+  if (converted) return 0;
+  // An old recorder's movie whose state lacks the sound section: the numbers stand in for it.
+  if (!(info.flags & MOVIE_THIS_RECORDER) && info.soundSectionMissing) return 1;
+  return 2;
+}
+
+void ShowReplayLabels(HWND dialog, int32_t mode) {
+  if (mode < 0 || mode > 2) return;
+  if (mode != ReplayLabelMode) {
+    static const char* const kTexts[3][4] = {
+        {"2", "0", "Offset:", "from"}, {"8", "0", "Missing data: acc=", "bc="}, {"", "", "", ""}};
+    SetDlgItemTextA(dialog, kReplaySyncEdit1, kTexts[mode][0]);
+    SetDlgItemTextA(dialog, kReplaySyncEdit2, kTexts[mode][1]);
+    SetDlgItemTextA(dialog, kReplaySyncLabel1, kTexts[mode][2]);
+    SetDlgItemTextA(dialog, kReplaySyncLabel2, kTexts[mode][3]);
+    ReplayLabelMode = mode;
+  }
+  EnableWindow(GetDlgItem(dialog, kReplaySyncEdit1), mode < 2);
+  EnableWindow(GetDlgItem(dialog, kReplaySyncEdit2), mode < 2);
+}
+
 INT_PTR CALLBACK ReplayInpDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   SilenceOnModalMessage(message);
   switch (message) {
     case WM_INITDIALOG:
       std::free(ReplayDialogPath);
       ReplayDialogPath = nullptr;
-      LabelMode = 3;
+      ReplayLabelMode = 3;
       CheckDlgButton(dialog, kReplayReadOnlyCheck, ReplayReadOnlyDefault ? BST_CHECKED : BST_UNCHECKED);
       CheckDlgButton(dialog, kReplayStopCheck, BST_UNCHECKED);
       SendDlgItemMessageA(dialog, kReplayStopEdit, EM_LIMITTEXT, 10, 0);

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct MovieInfo;
+
 // Control ids of IDD_REPLAYINP (numbers fixed by the templates in zelvar.rc).
 constexpr int kReplayFileCombo = 200;
 constexpr int kReplayReadOnlyCheck = 201;
@@ -45,6 +47,15 @@ extern int32_t ReplayReadOnly;
 extern uint32_t ReplayStopFrame;
 // Set when the replay dialog ends with OK (heap path, the taker frees it), else null.
 extern char* ReplayDialogPath;
+
+// The replay dialog's sync fields (edits 1000 and 1001 with labels 2000 and 2001) by label
+// mode: 0 a movie just converted (conversion offsets), 1 an older recorder's movie without
+// the sound data, 2 none; 3 (the dialog's start) means none shown yet.
+extern int32_t ReplayLabelMode;
+int32_t ReplayLabelModeFor(const MovieInfo& info, int32_t converted);
+// Sets the mode's texts only when the mode changes, so numbers the user typed survive a
+// refresh in the same mode; the edits are enabled in modes 0 and 1.
+void ShowReplayLabels(HWND dialog, int32_t mode);
 
 INT_PTR CALLBACK ReplayInpDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // lParam of WM_INITDIALOG: the RecordMovieRequest, with moviePath the default path (shown

@@ -174,11 +174,25 @@ TEST_F(BasicBot, DeepNestingEndsTheExpressionInsteadOfTheStack) {
   }
 }
 
-TEST_F(BasicBot, Taus88FromTheDefaultSeeds) {
-  EXPECT_EQ(BotRandom(), 0xD3747F61u);
-  EXPECT_EQ(BotRandom(), 0x8776797Cu);
-  EXPECT_EQ(BotRandom(), 0x69A1A07Eu);
-  EXPECT_EQ(BotRandom(), 0xF567191Cu);
+// The first numbers of taus88 from the default seeds (whose first word becomes 0 after one
+// step) and from a seeded first word, which runs that word's own formula.
+TEST_F(BasicBot, Taus88Sequences) {
+  struct Case {
+    const char* name;
+    bool seeded;
+    uint32_t seed;
+    uint32_t numbers[4];
+  };
+  const Case cases[] = {
+      {"default seeds", false, 0, {0xD3747F61u, 0x8776797Cu, 0x69A1A07Eu, 0xF567191Cu}},
+      {"seeded 12345", true, 12345, {0xD077FFA1u, 0xBF7A771Fu, 0xA9479746u, 0x961499DCu}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetBotRandom();
+    if (c.seeded) SeedBotRandom(c.seed);
+    for (uint32_t want : c.numbers) EXPECT_EQ(BotRandom(), want);
+  }
   SeedBotRandom(0);
   EXPECT_EQ(BotRandomState[0], 1u);
   SeedBotRandom(1234);

@@ -195,8 +195,15 @@ TEST_F(ConfigFile, ValidationPutsEveryValueBackInRange) {
                      Record("soundquality", Int32(3)) + Record("soundbuftime", Int32(1)) +
                      Record("autoHoldKey", Int32(256)) + Record("autoHoldClearKey", Int32(-5)) +
                      Record("netlocalplayers", Int32(0)) + Record("\"erendlinep\"", Int32(-1)) +
-                     Record("ZELVD_CommandMapping", hotkeys);
+                     Record("ZELVD_CommandMapping", hotkeys) + Record("winsync", Int32(3)) +
+                     Record("\"988fssync\"", Int32(-1)) + Record("\"vmcx\"", Int32(-640)) +
+                     Record("\"vmcy\"", Int32(70000)) + Record("\"vmcxs\"", Int32(-1)) +
+                     Record("\"vmcys\"", Int32(1 << 20)) + Record("soundvolume", Int32(100000)) +
+                     Record("ntsctint", Int32(129)) + Record("ntschue", Int32(-1)) +
+                     Record("\"odstates\"", std::string(1, '\0'));
   std::string path = Path("wild.cfg");
+  NtscTintSetting = 56;  // the core's own, which the program reads in before the file
+  NtscHueSetting = 72;
   WriteFile(path, file);
   // Damaged bindings fall back to the built-in ones the settings start with.
   const InputBinding builtIn[2] = {GamePadBindings[0][0], GamePadBindings[0][1]};
@@ -223,12 +230,24 @@ TEST_F(ConfigFile, ValidationPutsEveryValueBackInRange) {
   EXPECT_EQ(AutoHoldClearKey, 0);
   EXPECT_EQ(NetLocalPlayers, 1);
   EXPECT_EQ(ZELVD_CommandMapping[0], 0);
+  EXPECT_EQ(WindowedSync, 0);
+  EXPECT_EQ(FullScreenSync, 0);
+  const int32_t mode[6] = {320, 240, 8, 0, 1, 1};
+  for (int i = 0; i < 6; i++) EXPECT_EQ(CustomVideoMode[i], mode[i]) << "custom mode word " << i;
+  EXPECT_EQ(SoundVolume, 100);
+  EXPECT_EQ(NtscTintSetting, 56);
+  EXPECT_EQ(NtscHueSetting, 72);
+  EXPECT_EQ(OverrideDirs[OD_STATES], nullptr) << "an empty override is none";
 }
 
 TEST_F(ConfigFile, ValuesInRangeSurviveValidation) {
   std::string file = Record("soundrate", Int32(0)) + Record("\"srendline\"", Int32(20)) +
                      Record("\"erendline\"", Int32(200)) + Record("netlocalplayers", Int32(4)) +
-                     Record("UsrInputType", Int32(5) + Int32(0) + Int32(13));
+                     Record("UsrInputType", Int32(5) + Int32(0) + Int32(13)) + Record("winsync", Int32(2)) +
+                     Record("\"988fssync\"", Int32(3)) + Record("\"vmcx\"", Int32(65535)) +
+                     Record("\"vmcys\"", Int32(0)) + Record("soundvolume", Int32(150)) +
+                     Record("ntsctint", Int32(128)) + Record("ntschue", Int32(0)) +
+                     Record("\"odsnaps\"", std::string("s\0", 2));
   std::string path = Path("tame.cfg");
   WriteFile(path, file);
   ReadMainConfig(path.c_str());
@@ -237,6 +256,15 @@ TEST_F(ConfigFile, ValuesInRangeSurviveValidation) {
   EXPECT_EQ(LastLineNtsc, 200);
   EXPECT_EQ(NetLocalPlayers, 4);
   EXPECT_EQ(UserInputDevices[2], 13);
+  EXPECT_EQ(WindowedSync, 2);
+  EXPECT_EQ(FullScreenSync, 3);
+  EXPECT_EQ(CustomVideoMode[0], 65535);
+  EXPECT_EQ(CustomVideoMode[5], 0);
+  EXPECT_EQ(SoundVolume, 150);
+  EXPECT_EQ(NtscTintSetting, 128);
+  EXPECT_EQ(NtscHueSetting, 0);
+  ASSERT_NE(OverrideDirs[OD_SNAPS], nullptr);
+  EXPECT_STREQ(OverrideDirs[OD_SNAPS], "s");
 }
 
 #if defined(__GLIBC__)

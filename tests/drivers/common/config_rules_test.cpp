@@ -56,14 +56,18 @@ TEST_F(ConfigRules, TypedFactorsAreHeldToWhatTheSettingsAccept) {
   EXPECT_DOUBLE_EQ(HoldDialogFactor(1e300, 0.1), 100.0);
   EXPECT_DOUBLE_EQ(HoldDialogFactor(-3.0, 0.01), 0.01);
   EXPECT_DOUBLE_EQ(HoldDialogFactor(2.5, 0.1), 2.5);
-  EXPECT_EQ(HoldCustomModeNumber(0xFFFFFFFFu), int32_t(kMaxCustomModeNumber));
-  EXPECT_EQ(HoldCustomModeNumber(640), 640);
+  struct ModeNumber {
+    int32_t typed, stored;
+  };
+  for (const ModeNumber& c :
+       {ModeNumber{640, 640}, ModeNumber{0, 0}, ModeNumber{-640, 0}, ModeNumber{70000, kMaxCustomModeNumber}})
+    EXPECT_EQ(HoldCustomModeNumber(c.typed), c.stored) << c.typed;
 }
 
 // The drawn lines as typed (NTSC first, last, PAL first, last) and as stored.
 struct LinesCase {
   const char* name;
-  uint32_t typed[4];
+  int32_t typed[4];
   int32_t stored[4];
 };
 const LinesCase kLinesCases[] = {
@@ -71,6 +75,7 @@ const LinesCase kLinesCases[] = {
     {"NTSC first 200 past last 100 becomes 100", {200, 100, 0, 239}, {100, 100, 0, 239}},
     {"PAL first 250 past last 200 becomes 200", {8, 231, 250, 200}, {8, 231, 200, 200}},
     {"first past a clamped last takes 239", {0, 231, 245, 400}, {0, 231, 239, 239}},
+    {"negative lines are held to 0", {-5, 231, -1, -20}, {0, 231, 0, 0}},
     {"a field that held no number reads 0", {0, 0, 0, 239}, {0, 0, 0, 239}},
 };
 
@@ -104,7 +109,7 @@ TEST_F(ConfigRules, VideoDialogClosingStoresEveryControl) {
   v.clipSides = 1;
   v.noAccelFullScreen = 1;
   v.width = 800;
-  v.height = 0xFFFFFFFFu;  // as much as the field holds
+  v.height = 70000;  // past what the mode holds
   v.bitsSelection = 2;
   v.stretch = 1;
   v.xscale = 3;
@@ -123,7 +128,7 @@ TEST_F(ConfigRules, VideoDialogClosingStoresEveryControl) {
   EXPECT_EQ(EmuOptions,
             EOPT_RUN_IN_BACKGROUND | EOPT_FULLSCREEN_ON_LOAD | EOPT_CLIP_SIDES | EOPT_NO_SPRITE_LIMIT);
   EXPECT_EQ(DisableVideoAccel, 0x2);
-  const int32_t mode[6] = {800, int32_t(kMaxCustomModeNumber), 24, 0x2, 3, 2};
+  const int32_t mode[6] = {800, kMaxCustomModeNumber, 24, 0x2, 3, 2};
   for (int i = 0; i < 6; i++) EXPECT_EQ(CustomVideoMode[i], mode[i]) << "custom mode word " << i;
   EXPECT_EQ(CustomModeSpecial, 4);
   EXPECT_EQ(WindowedSpecial, 1);
@@ -135,7 +140,9 @@ TEST_F(ConfigRules, VideoDialogClosingStoresEveryControl) {
   v.windowedSync = 9;
   v.bitsSelection = -1;
   v.customSpecial = 7;
+  v.width = -640;  // a signed field's negative number
   ApplyVideoDialog(v);
+  EXPECT_EQ(CustomVideoMode[0], 0);
   EXPECT_EQ(VideoModeIndex, 0);
   EXPECT_EQ(WindowedSync, 2);
   EXPECT_EQ(CustomVideoMode[2], 8);
@@ -186,6 +193,27 @@ TEST_F(ConfigRules, ClearedDirectoryFieldRemovesTheOverrideAndMakesTheDefault) {
   EXPECT_FALSE(IsDir(base + "/cheats"));  // the old default was empty
   EXPECT_TRUE(IsDir(base + "/movie"));
   EXPECT_NE(EmuOptions & EOPT_SNAPSHOT_GAME_NAME, 0);
+}
+
+// A field holds at most 2,047 characters: a longer stored override (a hand-made or older
+// file) shows cut, and closing the dialog with the field as it was keeps the override whole.
+TEST_F(ConfigRules, UnchangedDirectoryFieldsKeepTheStoredOverrideWhole) {
+  std::string base = driver_double::BaseDir() + "/longdirs";
+  MakePathDirs((base + "/x").c_str());
+  std::string longSnaps = base + "/" + std::string(3000 - base.size() - 1, 's');
+  std::string longStates = base + "/" + std::string(2500, 't');
+  OverrideDirs[OD_BASE] = strdup(base.c_str());
+  OverrideDirs[OD_SNAPS] = strdup(longSnaps.c_str());
+  OverrideDirs[OD_STATES] = strdup(longStates.c_str());
+  std::string shownSnaps = longSnaps.substr(0, kDirectoryFieldChars);
+  std::string typedStates = longStates.substr(0, kDirectoryFieldChars - 1);  // one character erased
+  const char* texts[6] = {"", "", "", typedStates.c_str(), shownSnaps.c_str(), base.c_str()};
+  ApplyDirectoryDialog(texts, 0);
+  ASSERT_NE(OverrideDirs[OD_SNAPS], nullptr);
+  EXPECT_EQ(std::string(OverrideDirs[OD_SNAPS]), longSnaps);
+  ASSERT_NE(OverrideDirs[OD_STATES], nullptr);
+  EXPECT_EQ(std::string(OverrideDirs[OD_STATES]), typedStates) << "a changed field is taken as typed";
+  EXPECT_EQ(OverrideDirs[OD_CHEATS], nullptr);
 }
 
 std::string WritePaletteFile(const char* name, size_t bytes) {

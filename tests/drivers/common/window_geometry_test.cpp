@@ -104,6 +104,13 @@ const MouseCase kMouseCases[] = {
      1,
      {4, 0, 0, 0, 240, 224, 0, 240},
      {4, 0, 0}},
+    {"full screen ignores the window factors",
+     0,
+     1,
+     2,
+     1.5,
+     {301, 99, 1, 0, 640, 480, 8, 224},
+     {301, 107, 1}},
     {"maximised scales by the client area", 0, 0, 3, 3, {512, 300, 1, 1, 1024, 600, 8, 224}, {128, 120, 1}},
     {"maximised clipped", EOPT_CLIP_SIDES, 0, 1, 1, {480, 0, 0, 1, 960, 480, 0, 240}, {128, 0, 0}},
 };

@@ -14,9 +14,11 @@
 #include <filesystem>
 #include <string>
 
+#include "core/input/input.h"
 #include "core/machine/driver.h"
 #include "core/machine/machine.h"
 #include "core/ppu/palette.h"
+#include "drivers/common/input/input_logic.h"
 #include "drivers/common/settings/config_rules.h"
 #include "drivers/common/settings/directories.h"
 #include "drivers/common/settings/settings.h"
@@ -27,6 +29,8 @@
 #include "drivers/windows/resources/resource.h"
 #include "drivers/windows/sound/sound.h"
 #include "support/driver_double.h"
+#include "support/rom_harness.h"
+#include "support/test_roms.h"
 
 namespace {
 
@@ -198,6 +202,27 @@ TEST_F(WindowsGuiConfigDialogs, SoundDialogShowsTheSettingsAndAppliesThemLive) {
   EXPECT_EQ(SampleShift, 0);  // reopened with 8-bit samples
   EXPECT_TRUE(IsChecked(dialog, IDC_SOUND_8BIT));
 
+  // Which boxes open the device again: all but "Mute frame advance.", which the core reads
+  // as it is. A reopening starts the ring afresh, so a write position left at 1234 tells.
+  struct BoxCase {
+    int box;
+    int32_t bit;
+    bool reopens;
+  };
+  const BoxCase boxes[] = {{IDC_SOUND_MUTE_FRAME_ADVANCE, SOPT_MUTE_FRAME_ADVANCE, false},
+                           {IDC_SOUND_GLOBAL_FOCUS, SOPT_GLOBAL_FOCUS, true},
+                           {IDC_SOUND_OLD_UPDATE, SOPT_OLD_UPDATE, true}};
+  for (const BoxCase& c : boxes) {
+    for (int flip = 0; flip < 2; flip++) {
+      int32_t before = SoundOptions;
+      SoundWritePos = 1234;
+      Click(dialog, c.box);
+      EXPECT_EQ(SoundOptions, before ^ c.bit) << c.box;
+      EXPECT_EQ(SoundWritePos != 1234, c.reopens) << c.box;
+      EXPECT_EQ(SoundEnabled, 1) << c.box;
+    }
+  }
+
   Click(dialog, IDC_SOUND_ENABLED);
   EXPECT_EQ(SoundEnabled, 0);
   EXPECT_EQ(SoundBufferBytes, 0u);
@@ -247,6 +272,7 @@ TEST_F(WindowsGuiConfigDialogs, VideoDialogShowsTheSettingsAndAppliesTheCloseRul
   SetDlgItemTextA(dialog, IDC_VIDEO_LINE_FIRST + 3, "200");
   Send(dialog, IDC_VIDEO_BITS, CB_SETCURSEL, 3);
   SetDlgItemTextA(dialog, IDC_VIDEO_SCALE_X, "1e999");  // held, never stored raw
+  SetDlgItemTextA(dialog, IDC_VIDEO_WIDTH, "-640");     // read signed, then held to 0
   CheckRadioButton(dialog, IDC_VIDEO_SCALE, IDC_VIDEO_STRETCH, IDC_VIDEO_SCALE);
   CheckDlgButton(dialog, IDC_VIDEO_CLIP_SIDES, BST_UNCHECKED);
   CheckDlgButton(dialog, IDC_VIDEO_NO_SPRITE_LIMIT, BST_CHECKED);
@@ -256,6 +282,7 @@ TEST_F(WindowsGuiConfigDialogs, VideoDialogShowsTheSettingsAndAppliesTheCloseRul
   EXPECT_EQ(LastLineNtsc, 239);
   EXPECT_EQ(FirstLinePal, 200);
   EXPECT_EQ(LastLinePal, 200);
+  EXPECT_EQ(CustomVideoMode[0], 0);
   EXPECT_EQ(CustomVideoMode[2], 32);
   EXPECT_EQ(CustomVideoMode[3] & VMODE_STRETCHED, 0);
   EXPECT_EQ(FullScreen, 0);
@@ -303,6 +330,9 @@ TEST_F(WindowsGuiConfigDialogs, DirectoriesDialogReplacesTheOverrides) {
   std::string movies = TempDir("movies");
   OverrideDirs[OD_BASE] = _strdup(base.c_str());
   OverrideDirs[OD_MISC] = _strdup(movies.c_str());
+  // Longer than a field holds (a hand-made file): opening and closing must not cut it.
+  std::string longSnaps = base + "\\" + std::string(3000, 's');
+  OverrideDirs[OD_SNAPS] = _strdup(longSnaps.c_str());
   EmuOptions |= EOPT_SNAPSHOT_GAME_NAME;
   CreateDefaultDirectories();
   ASSERT_FALSE(IsDir(base + "\\movie"));
@@ -318,51 +348,11 @@ TEST_F(WindowsGuiConfigDialogs, DirectoriesDialogReplacesTheOverrides) {
   Click(dialog, IDOK);
   DestroyWindow(dialog);
   EXPECT_EQ(OverrideDirs[OD_MISC], nullptr);
+  ASSERT_NE(OverrideDirs[OD_SNAPS], nullptr);
+  EXPECT_EQ(std::string(OverrideDirs[OD_SNAPS]), longSnaps);
   EXPECT_TRUE(IsDir(base + "\\movie"));
   EXPECT_TRUE(IsDir(base + "\\zls"));
   EXPECT_EQ(EmuOptions & EOPT_SNAPSHOT_GAME_NAME, 0);
-}
-
-// The modal dialogs from their menu items: a timer finds the dialog while its modal loop
-// runs, ticks one box and closes it.
-struct MenuCase {
-  UINT command;
-  const char* title;
-  int box;
-  int32_t* word;
-  int32_t bit;
-};
-const MenuCase* CurrentMenuCase;
-bool DialogSeen;
-
-void CALLBACK CloseFromTimer(HWND, UINT, UINT_PTR timer, DWORD) {
-  HWND dialog = FindWindowA("#32770", CurrentMenuCase->title);
-  if (!dialog) return;
-  KillTimer(nullptr, timer);
-  DialogSeen = true;
-  CheckDlgButton(dialog, CurrentMenuCase->box, BST_CHECKED);
-  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-}
-
-TEST_F(WindowsGuiConfigDialogs, ModalDialogsOpenFromTheirMenuItems) {
-  std::string base = TempDir("menu");
-  OverrideDirs[OD_BASE] = _strdup(base.c_str());
-  const MenuCase cases[] = {
-      {IDM_CONFIG_TIMING, "Timing Configuration", IDC_TIMING_NO_THROTTLE, &EmuOptions, EOPT_NO_THROTTLE},
-      {IDM_CONFIG_GUI, "GUI Configuration", IDC_GUI_CONFIRM_EXIT, &GuiOptions, GOPT_CONFIRM_EXIT},
-      {IDM_CONFIG_DIRECTORIES, "Directories Configuration", IDC_DIR_SNAPSHOT_NAMES, &EmuOptions,
-       EOPT_SNAPSHOT_GAME_NAME},
-  };
-  for (const MenuCase& c : cases) {
-    CurrentMenuCase = &c;
-    DialogSeen = false;
-    *c.word &= ~c.bit;
-    UINT_PTR timer = SetTimer(nullptr, 0, 50, CloseFromTimer);
-    RunMenuCommand(nullptr, c.command);
-    KillTimer(nullptr, timer);
-    EXPECT_TRUE(DialogSeen) << c.title;
-    EXPECT_NE(*c.word & c.bit, 0) << c.title;
-  }
 }
 
 // The folder browser: a timer points it at a folder and presses OK, or cancels it.
@@ -387,21 +377,116 @@ void CALLBACK AnswerBrowser(HWND, UINT, UINT_PTR timer, DWORD) {
   PostMessageA(browser, WM_COMMAND, MAKEWPARAM(BrowseTarget.empty() ? IDCANCEL : IDOK, BN_CLICKED), 0);
 }
 
+UINT_PTR BrowserTimer;
+// The next folder browser chooses folder (or is cancelled when it is empty).
+void StartBrowserAnswer(const std::string& folder) {
+  BrowseTarget = folder;
+  BrowserTicks = 0;
+  BrowserTimer = SetTimer(nullptr, 0, 100, AnswerBrowser);
+}
+void StopBrowserAnswer() { KillTimer(nullptr, BrowserTimer); }
+
+// The modal dialogs from their menu items: a timer finds the dialog while its modal loop
+// runs, changes one control and closes it; then what the menu command does after the dialog
+// closed must hold too (Timing applies the thread priority, Input binds the devices of the
+// loaded game to the console).
+struct MenuCase {
+  UINT command;
+  const char* title;
+  void (*change)(HWND dialog);
+  bool (*applied)();
+};
+const MenuCase* CurrentMenuCase;
+bool DialogSeen;
+
+void CALLBACK CloseFromTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND dialog = FindWindowA("#32770", CurrentMenuCase->title);
+  if (!dialog) return;
+  KillTimer(nullptr, timer);
+  DialogSeen = true;
+  CurrentMenuCase->change(dialog);
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+TEST_F(WindowsGuiConfigDialogs, ModalDialogsOpenFromTheirMenuItems) {
+  std::string base = TempDir("menu");
+  OverrideDirs[OD_BASE] = _strdup(base.c_str());
+  LoadedGame = rom_harness::Load(test_roms::FixturePath("e2e_pads.nes"));
+  ASSERT_NE(LoadedGame, nullptr);
+  ApplyInputDevices(LoadedGame);
+  ASSERT_EQ(PortDeviceType[0], PORT_GAMEPAD);
+  const MenuCase cases[] = {
+      {IDM_CONFIG_TIMING, "Timing Configuration",
+       [](HWND d) { CheckDlgButton(d, IDC_TIMING_NO_THROTTLE, BST_CHECKED); },
+       [] { return (EmuOptions & EOPT_NO_THROTTLE) != 0; }},
+      {IDM_CONFIG_TIMING, "Timing Configuration",
+       [](HWND d) { CheckDlgButton(d, IDC_TIMING_HIGH_PRIORITY, BST_CHECKED); },
+       [] {
+         return (EmuOptions & EOPT_HIGH_PRIORITY) &&
+                GetThreadPriority(GetCurrentThread()) == THREAD_PRIORITY_HIGHEST;
+       }},
+      {IDM_CONFIG_GUI, "GUI Configuration",
+       [](HWND d) { CheckDlgButton(d, IDC_GUI_CONFIRM_EXIT, BST_CHECKED); },
+       [] { return (GuiOptions & GOPT_CONFIRM_EXIT) != 0; }},
+      {IDM_CONFIG_DIRECTORIES, "Directories Configuration",
+       [](HWND d) { CheckDlgButton(d, IDC_DIR_SNAPSHOT_NAMES, BST_CHECKED); },
+       [] { return (EmuOptions & EOPT_SNAPSHOT_GAME_NAME) != 0; }},
+      {IDM_CONFIG_INPUT, "Input Configuration",
+       [](HWND d) {
+         Send(d, IDC_INPUTCONFIG_PORT1, CB_SETCURSEL, PORT_ZAPPER);
+         SendMessageA(d, WM_COMMAND, MAKEWPARAM(IDC_INPUTCONFIG_PORT1, CBN_SELENDOK),
+                      LPARAM(GetDlgItem(d, IDC_INPUTCONFIG_PORT1)));
+       },
+       [] { return PortDeviceType[0] == PORT_ZAPPER; }},
+  };
+  for (const MenuCase& c : cases) {
+    CurrentMenuCase = &c;
+    DialogSeen = false;
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, CloseFromTimer);
+    RunMenuCommand(nullptr, c.command);
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(DialogSeen) << c.title;
+    EXPECT_TRUE(c.applied()) << c.title;
+  }
+  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
+  CloseGame();
+  LoadedGame = nullptr;
+}
+
+// Each "Browse..." button fills its own edit (button - 100) with the chosen folder and
+// leaves the others as they were.
+TEST_F(WindowsGuiConfigDialogs, EachBrowseButtonFillsItsOwnEdit) {
+  std::string folder = TempDir("browsed");
+  for (int button = IDC_DIR_BROWSE_FIRST; button < IDC_DIR_BROWSE_FIRST + kOverrideKeyCount; button++) {
+    SCOPED_TRACE(button);
+    HWND dialog = OpenModal("DIRCONFIG", DirConfigProc);
+    ASSERT_NE(dialog, nullptr);
+    for (int i = 0; i < kOverrideKeyCount; i++) SetDlgItemTextA(dialog, IDC_DIR_EDIT_FIRST + i, "kept");
+    StartBrowserAnswer(folder);
+    Click(dialog, button);
+    StopBrowserAnswer();
+    for (int i = 0; i < kOverrideKeyCount; i++) {
+      int edit = IDC_DIR_EDIT_FIRST + i;
+      if (edit == button - 100)
+        EXPECT_EQ(_stricmp(Text(dialog, edit).c_str(), folder.c_str()), 0) << Text(dialog, edit);
+      else
+        EXPECT_EQ(Text(dialog, edit), "kept") << "edit " << edit;
+    }
+    DestroyWindow(dialog);  // without closing: nothing is stored
+  }
+}
+
 TEST_F(WindowsGuiConfigDialogs, FolderBrowserReturnsTheChosenFolder) {
   std::string folder = TempDir("browse");
   char buffer[MAX_PATH] = "old text";
-  BrowseTarget = folder;
-  BrowserTicks = 0;
-  UINT_PTR timer = SetTimer(nullptr, 0, 100, AnswerBrowser);
+  StartBrowserAnswer(folder);
   EXPECT_EQ(BrowseForFolder(nullptr, "Save States", buffer), 1);
-  KillTimer(nullptr, timer);
+  StopBrowserAnswer();
   EXPECT_EQ(_stricmp(buffer, folder.c_str()), 0) << buffer;
 
-  BrowseTarget.clear();
-  BrowserTicks = 0;
-  timer = SetTimer(nullptr, 0, 100, AnswerBrowser);
+  StartBrowserAnswer("");
   EXPECT_EQ(BrowseForFolder(nullptr, "Save States", buffer), 0);
-  KillTimer(nullptr, timer);
+  StopBrowserAnswer();
   EXPECT_STREQ(buffer, "");
 }
 

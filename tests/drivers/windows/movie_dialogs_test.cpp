@@ -191,6 +191,68 @@ TEST(WindowsGuiMovieDialogs, AMovieWithoutTheSoundSectionShowsTheMissingDataLabe
   RemoveDirectoryA(base.c_str());
 }
 
+INT_PTR CALLBACK PlainProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+// The sync fields through a run of refreshes: each mode's texts appear when the mode changes
+// and only then, so a number typed before a refresh in the same mode stays.
+TEST(WindowsGuiMovieDialogs, SyncFieldsFollowTheLabelModeAndKeepTypedNumbers) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+  ModuleInstance = GetModuleHandleA(nullptr);
+  HWND replay = CreateDialogParamA(ModuleInstance, MAKEINTRESOURCEA(IDD_REPLAYINP), nullptr, PlainProc, 0);
+  ASSERT_NE(replay, nullptr);
+  struct Step {
+    const char* name;
+    int32_t mode;
+    const char* typed;  // typed into edit 1000 before the refresh, or null
+    const char* edit1;
+    const char* edit2;
+    const char* label1;
+    const char* label2;
+    bool enabled;
+  };
+  const Step steps[] = {
+      {"just converted", 0, nullptr, "2", "0", "Offset:", "from", true},
+      {"converted again keeps the typed offset", 0, "5", "5", "0", "Offset:", "from", true},
+      {"missing sound data", 1, nullptr, "8", "0", "Missing data: acc=", "bc=", true},
+      {"missing again keeps the typed number", 1, "12", "12", "0", "Missing data: acc=", "bc=", true},
+      {"none", 2, nullptr, "", "", "", "", false},
+      {"converted after none", 0, nullptr, "2", "0", "Offset:", "from", true},
+  };
+  ReplayLabelMode = 3;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.typed) SetDlgItemTextA(replay, kReplaySyncEdit1, step.typed);
+    ShowReplayLabels(replay, step.mode);
+    EXPECT_EQ(ReplayLabelMode, step.mode);
+    EXPECT_EQ(Text(replay, kReplaySyncEdit1), step.edit1);
+    EXPECT_EQ(Text(replay, kReplaySyncEdit2), step.edit2);
+    EXPECT_EQ(Text(replay, kReplaySyncLabel1), step.label1);
+    EXPECT_EQ(Text(replay, kReplaySyncLabel2), step.label2);
+    EXPECT_EQ(IsWindowEnabled(GetDlgItem(replay, kReplaySyncEdit1)) != FALSE, step.enabled);
+    EXPECT_EQ(IsWindowEnabled(GetDlgItem(replay, kReplaySyncEdit2)) != FALSE, step.enabled);
+  }
+  DestroyWindow(replay);
+
+  // Which mode a movie's information asks for.
+  struct ModeCase {
+    int32_t converted;
+    uint8_t flags;
+    int32_t soundMissing;
+    int32_t mode;
+  };
+  const ModeCase modes[] = {
+      {1, MOVIE_THIS_RECORDER, 0, 0}, {1, 0, 1, 0}, {0, 0, 1, 1},
+      {0, MOVIE_THIS_RECORDER, 1, 2}, {0, 0, 0, 2},
+  };
+  for (const ModeCase& c : modes) {
+    MovieInfo info = {};
+    info.flags = c.flags;
+    info.soundSectionMissing = c.soundMissing;
+    EXPECT_EQ(ReplayLabelModeFor(info, c.converted), c.mode)
+        << "converted " << c.converted << " flags " << int(c.flags) << " missing " << c.soundMissing;
+  }
+}
+
 TEST(WindowsGuiMovieDialogs, ShortenPathKeepsThePartAfterTheBaseDirectory) {
   struct Case {
     const char* path;
