@@ -22,9 +22,10 @@
 struct PlainAccess {
   static constexpr bool kHooked = false;
 
-  // A page whose every handler is the plain page read (nearly all program ROM) is read
-  // straight from DirectReadPages, exactly as ReadCpuPage would, sparing an indirect call
-  // per fetch. The handler table stays the one authority: any other page goes through it.
+  // A page whose every handler is the plain page read (nearly all program ROM) or the work
+  // RAM read is read straight from DirectReadPages, exactly as its handlers would, sparing an
+  // indirect call per access. The handler table stays the one authority: any other page goes
+  // through it.
   CPU_INLINE static uint8_t Read(uint32_t address) {
     const uintptr_t a = address;  // one zero extension serves the page index and the byte
     const uint8_t* page = DirectReadPages[a >> 11];
@@ -45,7 +46,16 @@ struct PlainAccess {
     uint16_t low = Read(address);
     return uint16_t(low | (Read((address + 1) & 0xFFFF) << 8));
   }
-  CPU_INLINE static void Write(uint32_t address, uint8_t value) { WriteHandlers[address](address, value); }
+  // Work RAM and its mirrors are written straight through DirectWritePages, as their
+  // handlers would; every other write goes through its handler.
+  CPU_INLINE static void Write(uint32_t address, uint8_t value) {
+    const uintptr_t a = address;
+    uint8_t* page = DirectWritePages[a >> 11];
+    if (page)
+      page[a] = value;
+    else
+      WriteHandlers[a](address, value);
+  }
 
   // Zero page (address < 0x100) and stack page (0x100-0x1FF) live in the first 512 bytes
   // of RAM.

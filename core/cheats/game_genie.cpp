@@ -100,7 +100,7 @@ void PowerUpGameGenie() {
     ReadHandlers[a] = ReadGameGenieRom;
     WriteHandlers[a] = WriteGameGenieRegister;
   }
-  RecountDirectReadPages();
+  RecountDirectPages();
   // The game's banks as they stand become its shadow pages, for a board that sets its CHR
   // banks at load and not at power; its power callback then changes them there.
   if (ActiveChrPages == ChrPages)

@@ -13,23 +13,31 @@ constexpr uint32_t kRamSize = 0x800;
 
 extern ReadHandler ReadHandlers[kAddressSpace];
 extern WriteHandler WriteHandlers[kAddressSpace];
-extern ReadHandler* ShadowReadHandlers;    // 0x8000-0xFFFF while ShadowHandlersActive
+extern ReadHandler* ShadowReadHandlers;  // 0x8000-0xFFFF while ShadowHandlersActive
 extern WriteHandler* ShadowWriteHandlers;
 extern int32_t ShadowHandlersActive;
 
 extern uint8_t* RAM;      // 2 KB at 0x0000-0x07FF, mirrored up to 0x1FFF
 extern int32_t PeekMode;  // 1 while reads only inspect: handlers skip their side effects
 
-// A cache of the read table for the plain interpreter: entry a >> 11 is CpuPages[a >> 11]
-// when every one of the page's 2048 read handlers is ReadCpuPage, else null (read through
-// the handlers). The handler table stays the authority; MapReadRange, the page switches and
-// every other change of either table call the refresh functions below.
-constexpr uint32_t kDirectReadPages = 32;
-extern const uint8_t* DirectReadPages[kDirectReadPages];
+// Caches of the two tables for the plain interpreter, one entry per 2 KB page (a >> 11),
+// each the page's data pointer minus the page's base address (so the byte at a is entry[a])
+// or null (go through the handlers). A read page is direct when every one of its 2048 read
+// handlers is ReadCpuPage (entry CpuPages[page]) or every one is a work RAM read (entry into
+// RAM); a write page when every write handler is a work RAM write. The handler tables stay
+// the authority: MapReadRange, MapWriteRange, the page switches, SetRamBlock and every other
+// change of the tables call the refresh functions below.
+constexpr uint32_t kDirectPages = 32;
+extern const uint8_t* DirectReadPages[kDirectPages];
+extern uint8_t* DirectWritePages[kDirectPages];
 // After CpuPages[page] changed.
 void RefreshDirectReadPage(uint32_t page);
-// After ReadHandlers was changed other than through MapReadRange.
-void RecountDirectReadPages();
+// After ReadHandlers or WriteHandlers was changed other than through MapReadRange and
+// MapWriteRange.
+void RecountDirectPages();
+// Points RAM at a 2 KB block and the direct pages of work RAM at it. Whoever replaces the RAM
+// block goes through here, or the plain interpreter would keep reading the old one.
+void SetRamBlock(uint8_t* block);
 
 // Installs h from start to end inclusive (nothing when end < start); NULL means open bus
 // (reads) or ignore (writes). Addresses from 0x8000 go to the shadow tables while active.

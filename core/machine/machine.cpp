@@ -82,9 +82,9 @@ int32_t InitCore() {
   // its work RAM private, so the two consoles never write into each other.
   GameMemBlock = CreateSharedBlock(&GameMemShared, "zelv.GameMemBlock", kGameMemBlockSize, 0);
   if (GameMemShared.kind == SHARED_MAPPING)
-    RAM = CreateSharedBlock(&RamShared, "zelv.RAM", kRamSize, 0);
+    SetRamBlock(CreateSharedBlock(&RamShared, "zelv.RAM", kRamSize, 0));
   else
-    RAM = CreateHeapBlock(&RamShared, kRamSize);
+    SetRamBlock(CreateHeapBlock(&RamShared, kRamSize));
   SetCpuRamRecord(RAM);
   // The input queue is shared with whoever made it: that is how outside programs feed input.
   BotInput = reinterpret_cast<uint32_t*>(
@@ -116,7 +116,7 @@ void ShutdownCore() {
   ReleaseSharedBlock(&RamShared);
   ReleaseSharedBlock(&GameMemShared);
   ReleaseSharedBlock(&BotInputShared);
-  RAM = nullptr;
+  SetRamBlock(nullptr);
   GameMemBlock = nullptr;
   BotInput = nullptr;
   SetCpuRamRecord(nullptr);

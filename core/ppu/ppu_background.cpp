@@ -34,9 +34,23 @@ static bool QuadColoursBuilt = false;
 // in the shift registers (the first 8 - FineX).
 static uint64_t OlderTilePixels[8];
 
+// A pattern byte's two 4-pixel halves as QuadColours wants them: its left half (high nibble)
+// in bits 0-3 and its right half in bits 8-11. For a row's two plane bytes,
+// PlaneHalves[low] | PlaneHalves[high] << 4 then holds the QuadColours index of the left four
+// pixels in its low byte and of the right four in its high byte.
+static uint16_t PlaneHalves[256];
+
 void BuildPpuTables() {
   for (uint32_t x = 0; x < 8; x++) OlderTilePixels[x] = ~uint64_t(0) >> (8 * x);
+  for (uint32_t b = 0; b < 256; b++) PlaneHalves[b] = uint16_t((b >> 4) | (b & 0x0F) << 8);
   QuadColoursBuilt = false;
+}
+
+// The 8 pixels of one pattern row in one palette, pixel k in byte k.
+static inline uint64_t RowPixels(uint32_t low, uint32_t high, uint32_t palette) {
+  const uint32_t halves = PlaneHalves[low] | uint32_t(PlaneHalves[high]) << 4;
+  const uint32_t* colours = QuadColours[palette];
+  return colours[halves & 0xFF] | uint64_t(colours[halves >> 8]) << 32;
 }
 
 static void RefreshQuadColours() {
@@ -93,12 +107,10 @@ static inline uint64_t TilePixels(uint32_t patternLow, uint32_t patternHigh, uin
   uint32_t s = 8 - fineX;
   uint32_t low = (patternLow >> s) & 0xFF;
   uint32_t high = (patternHigh >> s) & 0xFF;
-  uint32_t left = (low >> 4) | (high & 0xF0);
-  uint32_t right = (low & 0x0F) | ((high & 0x0F) << 4);
   uint32_t older = attributes & 3, newer = (attributes >> 2) & 3;
-  uint64_t pixels = QuadColours[older][left] | uint64_t(QuadColours[older][right]) << 32;
+  uint64_t pixels = RowPixels(low, high, older);
   if (older != newer) {
-    uint64_t other = QuadColours[newer][left] | uint64_t(QuadColours[newer][right]) << 32;
+    uint64_t other = RowPixels(low, high, newer);
     uint64_t mask = OlderTilePixels[fineX];
     pixels = (pixels & mask) | (other & ~mask);
   }
@@ -142,13 +154,6 @@ static inline void PlainFetch(uint32_t& a, uint32_t base, uint32_t fy, uint8_t* 
   a = NextCoarseX(a);
 }
 
-// One tile's 8 pixels in its own palette, pixel k in byte k.
-static inline uint64_t DecodeTile(uint32_t low, uint32_t high, uint32_t palette) {
-  const uint32_t left = ((low >> 4) & 0x0F) | (high & 0xF0);
-  const uint32_t right = (low & 0x0F) | ((high & 0x0F) << 4);
-  return QuadColours[palette][left] | uint64_t(QuadColours[palette][right]) << 32;
-}
-
 // The palettes of a nametable row's 32 tiles, two bits each, tile 0 in the lowest bits, from
 // the row's 8 attribute bytes (lowerHalf 4 picks the bottom two quarters of each byte): each
 // byte's left quarter goes to its first two tiles, the right quarter to the other two.
@@ -186,7 +191,7 @@ static void FetchPlain(int from, int to, uint32_t& address, uint32_t base, uint3
   paletteAt[from - 2] = AttributeShift & 3;
   paletteAt[from - 1] = (AttributeShift >> 2) & 3;
   for (int t = from - 2; t < from; t++) {
-    const uint64_t pixels = DecodeTile(lowAt[t], highAt[t], paletteAt[t]);
+    const uint64_t pixels = RowPixels(lowAt[t], highAt[t], paletteAt[t]);
     std::memcpy(streamAt + 8 * t, &pixels, 8);
   }
 
@@ -208,7 +213,7 @@ static void FetchPlain(int from, int to, uint32_t& address, uint32_t base, uint3
       lowAt[x] = low;
       highAt[x] = high;
       paletteAt[x] = uint8_t(palette);
-      const uint64_t pixels = DecodeTile(low, high, palette);
+      const uint64_t pixels = RowPixels(low, high, palette);
       std::memcpy(streamAt + 8 * x, &pixels, 8);
     }
     a = cx + uint32_t(n) == 32 ? (a & ~0x1Fu) ^ 0x400 : a + uint32_t(n);

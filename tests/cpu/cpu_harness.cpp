@@ -43,7 +43,7 @@ void ResetMachine() {
   InitCpu();
   std::memset(Ram, 0, sizeof Ram);
   std::memset(Memory, 0, sizeof Memory);
-  RAM = Ram;
+  SetRamBlock(Ram);
   PeekMode = 0;
   ResetHandlerTables();
   CpuCycleHook = nullptr;

@@ -2,6 +2,7 @@
 // of the page table shows at the very next access, as if each byte went through its handler.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/cartridge/cartridge.h"
@@ -89,6 +90,60 @@ TEST_F(DirectRead, ShadowTablesLeaveTheRealHandlersInChargeUntilCopiedBack) {
   EXPECT_EQ(LoadedByNextInstruction(), 0x11);
   DisableShadowHandlers();  // the shadow table becomes the real one
   EXPECT_EQ(LoadedByNextInstruction(), 0x77);
+}
+
+uint8_t ReadRamPlusOne(uint32_t address) { return uint8_t(cpu_test::Ram[address & 0x7FF] + 1); }
+std::vector<uint32_t> RamWritesSeen;
+void RecordRamWrite(uint32_t address, uint8_t value) {
+  RamWritesSeen.push_back(address);
+  WriteRam(address, value);
+}
+
+// Work RAM and its mirrors are direct pages too: a store and a load (STA abs / LDA abs at the
+// same offset of RAM, through any two of its four mirrors) land in RAM as their handlers would,
+// and a handler put over one address, or a new RAM block, shows at the very next access.
+class DirectRam : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cpu_test::ResetMachine();
+    RamWritesSeen.clear();
+    // STA $0B34 / LDA $1334 at 0x0600 in RAM itself, run from RAM.
+    cpu_test::Poke(0x0600, {0x8D, 0x34, 0x0B, 0xAD, 0x34, 0x13});
+  }
+  void TearDown() override { SetRamBlock(cpu_test::Ram); }
+  uint8_t StoreThenLoad(uint8_t value) {
+    cpu_test::StartAt(0x0600);
+    Cpu.A = value;
+    cpu_test::Step();
+    Cpu.A = 0;
+    cpu_test::Step();
+    return Cpu.A;
+  }
+};
+
+TEST_F(DirectRam, StoresAndLoadsThroughTheMirrorsReachRam) {
+  EXPECT_EQ(StoreThenLoad(0x5A), 0x5A);
+  EXPECT_EQ(cpu_test::Ram[0x334], 0x5A);
+}
+
+TEST_F(DirectRam, AHandlerOverOneAddressSeesTheNextAccess) {
+  MapReadRange(0x1334, 0x1334, ReadRamPlusOne);
+  MapWriteRange(0x0B34, 0x0B34, RecordRamWrite);
+  EXPECT_EQ(StoreThenLoad(0x10), 0x11);
+  EXPECT_EQ(RamWritesSeen, std::vector<uint32_t>{0x0B34});
+  MapReadRange(0x1334, 0x1334, ReadRamMirrored);
+  MapWriteRange(0x0B34, 0x0B34, WriteRamMirrored);
+  EXPECT_EQ(StoreThenLoad(0x20), 0x20);
+  EXPECT_EQ(RamWritesSeen.size(), 1u);
+}
+
+TEST_F(DirectRam, ANewRamBlockIsReadAndWrittenAtOnce) {
+  uint8_t other[kRamSize] = {};
+  std::copy(cpu_test::Ram, cpu_test::Ram + kRamSize, other);  // the program comes along
+  SetRamBlock(other);
+  EXPECT_EQ(StoreThenLoad(0x77), 0x77);
+  EXPECT_EQ(other[0x334], 0x77);
+  EXPECT_EQ(cpu_test::Ram[0x334], 0x00);
 }
 
 }  // namespace

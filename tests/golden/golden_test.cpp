@@ -28,7 +28,9 @@
 #include "core/apu/apu.h"
 #include "core/apu/sound.h"
 #include "core/apu/sound_filter.h"
+#include "core/machine/cpu_memory.h"
 #include "core/machine/machine.h"
+#include "cpu/cpu.h"
 #include "support/rom_harness.h"
 #include "support/test_roms.h"
 
@@ -54,9 +56,19 @@ std::string PathOf(const std::string& rom) {
 struct Outcome {
   bool loaded = false;
   uint64_t frameHash = 0, ramHash = 0, soundHash = 0;
+  uint64_t cycles = 0;
 };
 
-Outcome RunRom(const std::string& path, int quality, int frames = kFrames) {
+// Debugger hooks that only pass every access on, keeping the dry pass's contract.
+int64_t HookedInstructions = 0;
+void CountInstruction(CpuState*) { HookedInstructions++; }
+uint8_t PassRead(CpuState*, uint32_t address) { return ReadHandlers[address](address); }
+void PassWrite(CpuState* cpu, uint32_t address, uint8_t value) {
+  if (!cpu->preExecuting) WriteHandlers[address](address, value);
+}
+
+// With `hooked`, the whole run goes through the debugger's interpreter with pass-through hooks.
+Outcome RunRom(const std::string& path, int quality, int frames = kFrames, bool hooked = false) {
   Outcome o;
   // After InitCore, which sets the sound settings up from their defaults.
   if (!rom_harness::EnsureCore()) return o;
@@ -71,6 +83,7 @@ Outcome RunRom(const std::string& path, int quality, int frames = kFrames) {
   TrianglePhase = 0;
   if (!rom_harness::Load(path)) return o;
   o.loaded = true;
+  if (hooked) SetCpuHooks(CountInstruction, PassRead, PassWrite);
   uint64_t sound = 1469598103934665603ull;
   for (int i = 0; i < frames; i++) {
     uint8_t* frame = nullptr;
@@ -87,6 +100,8 @@ Outcome RunRom(const std::string& path, int quality, int frames = kFrames) {
   o.frameHash = rom_harness::FrameHash();
   o.ramHash = rom_harness::RamHash();
   o.soundHash = sound;
+  o.cycles = CpuTimestampBase + CpuTimestamp;
+  SetCpuHooks(nullptr, nullptr, nullptr);
   CloseGame();
   return o;
 }
@@ -126,6 +141,45 @@ TEST(Golden, EveryRowIsUnchanged) {
     EXPECT_EQ(o.soundHash, row.soundHash) << row.rom << " quality " << row.quality << ": the sound changed";
   }
   if (!publicRoms) GTEST_SKIP() << "ZELVAR_TEST_ROMS is not set: only the fixtures' rows ran";
+}
+
+std::vector<std::string> FixtureNames() {
+  std::vector<std::string> fixtures;
+  if (DIR* dir = opendir(ZELVAR_FIXTURE_DIR)) {
+    while (dirent* e = readdir(dir)) {
+      std::string name = e->d_name;
+      if (name.size() > 4 && name.substr(name.size() - 4) == ".nes") fixtures.push_back(name);
+    }
+    closedir(dir);
+  }
+  std::sort(fixtures.begin(), fixtures.end());
+  return fixtures;
+}
+
+// The debugger's interpreter with hooks that change nothing must run every fixture exactly as
+// the plain one: the same picture, work RAM, sound and cycle count. RunRom resets the sound
+// unit, but the expansion chips keep their state from game to game, so a chiptune sounds a
+// little different on its second run: where two plain runs differ, only work RAM and cycles
+// are compared.
+TEST(HookedInterpreter, RunsEveryFixtureExactlyAsThePlainOne) {
+  int compared = 0;
+  for (const std::string& name : FixtureNames()) {
+    const std::string path = test_roms::FixturePath(name);
+    const Outcome first = RunRom(path, 0, 120, false);
+    if (!first.loaded) continue;  // not a game on its own (the disk-system BIOS)
+    const Outcome plain = RunRom(path, 0, 120, false);
+    HookedInstructions = 0;
+    const Outcome hooked = RunRom(path, 0, 120, true);
+    ASSERT_TRUE(hooked.loaded) << name << ": " << rom_harness::JoinedLog();
+    compared++;
+    EXPECT_GT(HookedInstructions, 0) << name;
+    EXPECT_EQ(hooked.ramHash, plain.ramHash) << name << ": work RAM differs";
+    EXPECT_EQ(hooked.cycles, plain.cycles) << name << ": the cycle count differs";
+    if (plain.soundHash != first.soundHash || plain.frameHash != first.frameHash) continue;
+    EXPECT_EQ(hooked.frameHash, plain.frameHash) << name << ": the picture differs";
+    EXPECT_EQ(hooked.soundHash, plain.soundHash) << name << ": the sound differs";
+  }
+  EXPECT_GT(compared, 0);
 }
 
 // Every expansion chip at every quality: its sound (and the player screen drawn from it).
@@ -175,16 +229,7 @@ TEST(GoldenRecord, WriteTable) {
   if (!out || !*out) GTEST_SKIP() << "ZELVAR_GOLDEN_RECORD is not set";
   ASSERT_NE(std::getenv("ZELVAR_TEST_ROMS"), nullptr);
   std::vector<std::pair<std::string, int>> roms;
-  std::vector<std::string> fixtures;
-  if (DIR* dir = opendir(ZELVAR_FIXTURE_DIR)) {
-    while (dirent* e = readdir(dir)) {
-      std::string name = e->d_name;
-      if (name.size() > 4 && name.substr(name.size() - 4) == ".nes") fixtures.push_back(name);
-    }
-    closedir(dir);
-  }
-  std::sort(fixtures.begin(), fixtures.end());
-  for (const std::string& f : fixtures) roms.push_back({"fixture:" + f, 0});
+  for (const std::string& f : FixtureNames()) roms.push_back({"fixture:" + f, 0});
   for (const char* game : {"games/BladeBuster.nes", "games/nes15-NTSC.nes"})
     for (int q : {0, 1}) roms.push_back({std::string("roms:") + game, q});
   std::ifstream manifest(std::string(ZELVAR_SOURCE_DIR) + "/tests/rom_manifest.txt");

@@ -21,7 +21,7 @@ inline uint8_t TestRam[kRamSize];
 // Boots a minimal machine: the given video system and sound rate/quality, the APU powered.
 inline void BootApu(int32_t pal, int32_t rate, int32_t quality = 0) {
   driver_double::Reset();
-  RAM = TestRam;
+  SetRamBlock(TestRam);
   InitCpu();
   ResetHandlerTables();
   ExpansionSound = ExpansionSoundHooks{};

@@ -68,7 +68,7 @@ void DebuggerTest::SetUp() {
   std::memset(Rom, 0, sizeof Rom);
   std::memset(Wram, 0, sizeof Wram);
   BoardWrites.clear();
-  RAM = Ram;
+  SetRamBlock(Ram);
   PeekMode = 0;
   ResetHandlerTables();
   CpuCycleHook = nullptr;

@@ -17,7 +17,7 @@ class HandlerTables : public ::testing::Test {
  protected:
   void SetUp() override {
     InitCpu();
-    RAM = ram;
+    SetRamBlock(ram);
     for (uint32_t i = 0; i < kRamSize; i++) ram[i] = static_cast<uint8_t>(i * 3);
     ResetHandlerTables();
   }

@@ -43,7 +43,7 @@ void PpuTest::SetUp() {
   SavedXBuf = XBuf;
   SavedRam = RAM;
   XBuf = frame_;
-  RAM = ram_;
+  SetRamBlock(ram_);
   std::memset(ram_, 0, sizeof ram_);
   std::memset(chr_, 0, sizeof chr_);
   std::memset(nametables_, 0, sizeof nametables_);
@@ -77,7 +77,7 @@ void PpuTest::TearDown() {
   InputScanlineHook = nullptr;
   LineOutput = nullptr;
   XBuf = SavedXBuf;
-  RAM = SavedRam;
+  SetRamBlock(SavedRam);
 }
 
 uint32_t PpuTest::RunFrame(int skip) {

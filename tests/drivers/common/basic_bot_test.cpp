@@ -34,7 +34,7 @@ class BasicBot : public ::testing::Test {
  protected:
   void SetUp() override {
     savedRam = RAM;
-    RAM = TestRam;
+    SetRamBlock(TestRam);
     savedGame = CurrentGame;
     CurrentGame = &TestGame;
     std::memset(TestRam, 0, sizeof(TestRam));
@@ -54,7 +54,7 @@ class BasicBot : public ::testing::Test {
     ResetBotRandom();
   }
   void TearDown() override {
-    RAM = savedRam;
+    SetRamBlock(savedRam);
     CurrentGame = savedGame;
     BotQueue = nullptr;
   }
