@@ -16,9 +16,10 @@ struct Addressing {
   uint16_t pc;  // working PC: the next byte to consume
 
   // Cycles an instruction adds while it runs: charged at once, reported to the cycle hooks
-  // with the next opcode fetch.
+  // with the next opcode fetch. The plain run settles the budget from CpuTimestamp when it
+  // returns (cpu/run_frame.h), so only the hooked one keeps it current here.
   CPU_INLINE static void AddCycles(int32_t cycles) {
-    Cpu.cycleBudget -= cycles * kCpuCycleUnits;
+    if constexpr (M::kHooked) Cpu.cycleBudget -= cycles * kCpuCycleUnits;
     CpuTimestamp += uint32_t(cycles);
     Cpu.pendingCycles += cycles;
   }

@@ -64,10 +64,40 @@ inline uint16_t PollInterrupts(uint16_t pc) {
   return pc;
 }
 
+// How a run knows its budget is spent. The hooked run charges Cpu.cycleBudget with every
+// cycle, so its hooks always see it current. The plain run charges only CpuTimestamp, which
+// moves with every cycle the budget loses (fetch, extra cycles, DMA): the budget is spent
+// once CpuTimestamp has moved by the whole cycles it held, and Cpu.cycleBudget is settled
+// from the cycles counted when the run returns. Nothing reads the budget during a run (the
+// picture unit reads it between runs; states are taken between frames). The stop is kept
+// in memory, not in a register the opcode bodies would rather have.
+inline uint32_t RunStopTimestamp;  // the CpuTimestamp at which the plain run's budget is spent
+
+template <class M>
+struct RunClock {
+  uint32_t start = CpuTimestamp;
+  int32_t budget = Cpu.cycleBudget;
+
+  CPU_INLINE RunClock() {
+    if constexpr (!M::kHooked)
+      RunStopTimestamp = start + uint32_t(budget + kCpuCycleUnits - 1) / kCpuCycleUnits;
+  }
+  CPU_INLINE bool Spent() const {
+    if constexpr (M::kHooked)
+      return Cpu.cycleBudget <= 0;
+    else
+      return int32_t(CpuTimestamp - RunStopTimestamp) >= 0;
+  }
+  CPU_INLINE void Settle() const {
+    if constexpr (!M::kHooked) Cpu.cycleBudget = budget - int32_t(CpuTimestamp - start) * kCpuCycleUnits;
+  }
+};
+
 template <class M>
 inline void RunCpu(int32_t dots) {
   Cpu.cycleBudget += dots * (PalEmulation ? 15 : 16);
   if (Cpu.cycleBudget <= 0) return;  // the deficit carries over
+  const RunClock<M> clock;
   uint16_t pc = Cpu.PC;
   for (;;) {
     // A level IRQ held while interrupts are masked is the common standing request (the
@@ -76,9 +106,10 @@ inline void RunCpu(int32_t dots) {
     if (Cpu.interruptRequests &&
         ((Cpu.interruptRequests & (ReqReset | ReqNmiDelayed | ReqNmi | IrqDebug)) || !(Cpu.prevP & FlagI))) {
       pc = PollInterrupts<M>(pc);
-      if (Cpu.cycleBudget <= 0) {
+      if (clock.Spent()) {
         Cpu.prevP = Cpu.P;
         Cpu.PC = pc;
+        clock.Settle();
         return;
       }
     }
@@ -95,7 +126,7 @@ inline void RunCpu(int32_t dots) {
     uint8_t opcode = M::Read(pc);
     int32_t cycles = CycleTable[opcode];
     int32_t elapsed = Cpu.pendingCycles + cycles;
-    Cpu.cycleBudget -= CycleUnitTable[opcode];
+    if constexpr (M::kHooked) Cpu.cycleBudget -= CycleUnitTable[opcode];
     CpuTimestamp += uint32_t(cycles);
     Cpu.pendingCycles = 0;
     if (CpuCycleHook) CpuCycleHook(elapsed);
@@ -104,9 +135,10 @@ inline void RunCpu(int32_t dots) {
     Cpu.PC = pc;
     M::TrackPc(uint16_t(pc + 1));
     pc = ExecuteInstruction<M>(opcode, uint16_t(pc + 1));
-    if (Cpu.cycleBudget <= 0) break;  // an instruction started with budget runs to its end
+    if (clock.Spent()) break;  // an instruction started with budget runs to its end
   }
   Cpu.PC = pc;
+  clock.Settle();
 }
 
 }  // namespace cpu_ops
