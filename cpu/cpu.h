@@ -64,7 +64,9 @@ extern uint32_t CpuTimestamp;      // CPU cycles since the start of the current 
 extern uint64_t CpuTimestampBase;  // "TSBS" CPU cycles of all finished frames
 extern uint8_t NzFlagTable[256];
 
-// Called after every opcode fetch with the cycles elapsed since the previous one.
+// Called after every opcode fetch with the cycles elapsed since the previous one. Set it
+// between runs (boards do when they are started or powered): the plain interpreter looks
+// at it when a run starts to choose whether its fetches call it.
 extern void (*CpuCycleHook)(int cycles);
 // The interpreter in use: RunCpuPlain, or RunCpuHooked while a debugger hook is set.
 extern void (*CpuInterpreter)(int32_t dots);

@@ -3,6 +3,7 @@
 // (cpu/access.h); the hooked policy adds the instruction hook and the dry pass.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 #include "core/apu/apu.h"
@@ -93,11 +94,32 @@ struct RunClock {
   }
 };
 
+// The cycle hook and the audio step after each opcode fetch. The plain run tests both at
+// once: the audio countdown is tested against a limit that is 0 without a cycle hook (the
+// audio unit's own test) and above any countdown with one, so that every fetch takes the
+// full step. The limit is set when a run starts; boards set the hook when they are started
+// or powered, never during a run.
+inline int32_t FetchStepLimit;
+
+template <class M>
+CPU_INLINE void StepAfterFetch(int32_t elapsed) {
+  if constexpr (!M::kHooked) {
+    int32_t countdown = ApuEventCountdown - elapsed;
+    if (countdown > FetchStepLimit) [[likely]] {
+      ApuEventCountdown = countdown;
+      return;
+    }
+  }
+  if (CpuCycleHook) CpuCycleHook(elapsed);
+  AdvanceApu(elapsed);
+}
+
 template <class M>
 inline void RunCpu(int32_t dots) {
   Cpu.cycleBudget += dots * (PalEmulation ? 15 : 16);
   if (Cpu.cycleBudget <= 0) return;  // the deficit carries over
   const RunClock<M> clock;
+  FetchStepLimit = CpuCycleHook ? INT32_MAX : 0;
   uint16_t pc = Cpu.PC;
   for (;;) {
     // A level IRQ held while interrupts are masked is the common standing request (the
@@ -129,8 +151,7 @@ inline void RunCpu(int32_t dots) {
     if constexpr (M::kHooked) Cpu.cycleBudget -= CycleUnitTable[opcode];
     CpuTimestamp += uint32_t(cycles);
     Cpu.pendingCycles = 0;
-    if (CpuCycleHook) CpuCycleHook(elapsed);
-    AdvanceApu(elapsed);
+    StepAfterFetch<M>(elapsed);
 
     Cpu.PC = pc;
     M::TrackPc(uint16_t(pc + 1));
