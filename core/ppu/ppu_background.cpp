@@ -165,6 +165,8 @@ static inline uint64_t RowPalettes(const uint8_t* attributeRow, uint32_t lowerHa
   return spread | spread << 2;
 }
 
+static inline uint32_t PreviousCoarseX(uint32_t a) { return (a & 0x1F) == 0 ? a ^ 0x41F : a - 1; }
+
 // The common path, with no hook to call. Each tile is decoded into its 8 pixels once, as it is
 // fetched, and laid down in a pixel stream where the tile of fetch step t starts at pixel 8t;
 // the line pixels are that stream shifted by fine X and two tiles (column c is stream pixel
@@ -172,31 +174,31 @@ static inline uint64_t RowPalettes(const uint8_t* attributeRow, uint32_t lowerHa
 // The two tiles already in the shift registers are decoded first, with the palettes and fine
 // X of now, as a draw after a mid-line write must. The loop keeps everything in locals (stores
 // through a byte pointer would otherwise make the compiler reload every global after each
-// tile); the shift registers are rebuilt from the fetched bytes at the end.
+// tile) and keeps nothing of a tile but its pixels: the shift registers are rebuilt at the end
+// from the last steps' fetches, read again.
 static void FetchPlain(int from, int to, uint32_t& address, uint32_t base, uint32_t fy,
                        uint8_t* const* pages) {
-  // Per step t (from 4 steps before step 0): the decoded pixels, the pattern bytes and the
-  // palette; one word of slack in the stream for the fine-X copy.
-  constexpr int kBefore = 4;
-  uint8_t stream[(kBefore + 34 + 1) * 8];
-  uint8_t lowBytes[kBefore + 34], highBytes[kBefore + 34], paletteOf[kBefore + 34];
-  uint8_t* const streamAt = stream + 8 * kBefore;
-  uint8_t* const lowAt = lowBytes + kBefore;
-  uint8_t* const highAt = highBytes + kBefore;
-  uint8_t* const paletteAt = paletteOf + kBefore;
-  for (int k = 1; k <= 4; k++) {  // the shift registers hold steps from-4 .. from-1
-    lowAt[from - k] = uint8_t(PatternShift[0] >> (8 * (k - 1)));
-    highAt[from - k] = uint8_t(PatternShift[1] >> (8 * (k - 1)));
+  // The pattern row fy of tile t is at rows[t >> 6] + (t & 63) * 16: the four 1 KB pages of
+  // the table, each entered at row fy of its first tile.
+  const uint8_t* rows[4];
+  for (uint32_t k = 0; k < 4; k++) {
+    const uint32_t page = (base >> 10) + k;
+    rows[k] = pages[page] + (page * 0x400 + fy);
   }
-  paletteAt[from - 2] = AttributeShift & 3;
-  paletteAt[from - 1] = (AttributeShift >> 2) & 3;
-  for (int t = from - 2; t < from; t++) {
-    const uint64_t pixels = RowPixels(lowAt[t], highAt[t], paletteAt[t]);
-    std::memcpy(streamAt + 8 * t, &pixels, 8);
+  const auto patternOf = [&rows](uint32_t tile) { return rows[tile >> 6] + (tile & 63) * 16; };
+
+  // One word of slack in the stream for the fine-X copy.
+  uint8_t stream[(2 + 34 + 1) * 8];
+  uint8_t* const streamAt = stream + 2 * 8;  // step t's pixels at streamAt + 8t, from step -2
+  const uint32_t oldLow = PatternShift[0], oldHigh = PatternShift[1], oldAttributes = AttributeShift;
+  for (int k = 0; k < 2; k++) {  // steps from-2 and from-1, in bytes 1 and 0 of the registers
+    const uint32_t s = 8 * uint32_t(1 - k);
+    const uint64_t pixels =
+        RowPixels((oldLow >> s) & 0xFF, (oldHigh >> s) & 0xFF, (oldAttributes >> (2 * k)) & 3);
+    std::memcpy(streamAt + 8 * (from - 2 + k), &pixels, 8);
   }
 
   uint32_t a = address;
-  const uint32_t row = base + fy;
   for (int x = from; x < to;) {
     // A run of tiles along one nametable row, up to where coarse X wraps into the other
     // horizontal nametable.
@@ -206,14 +208,8 @@ static void FetchPlain(int from, int to, uint32_t& address, uint32_t base, uint3
     const uint8_t* tiles = nt + (a & 0x3E0) + cx;
     uint64_t palettes = RowPalettes(nt + 0x3C0 + (((a >> 7) & 7) << 3), (a & 0x40) >> 4) >> (2 * cx);
     for (const int runEnd = x + n; x < runEnd; x++, tiles++, palettes >>= 2) {
-      const uint32_t q = row + uint32_t(*tiles) * 16;
-      const uint8_t* page = pages[q >> 10];
-      const uint32_t palette = uint32_t(palettes) & 3;
-      const uint8_t low = page[q], high = page[q + 8];
-      lowAt[x] = low;
-      highAt[x] = high;
-      paletteAt[x] = uint8_t(palette);
-      const uint64_t pixels = RowPixels(low, high, palette);
+      const uint8_t* pattern = patternOf(*tiles);
+      const uint64_t pixels = RowPixels(pattern[0], pattern[8], uint32_t(palettes) & 3);
       std::memcpy(streamAt + 8 * x, &pixels, 8);
     }
     a = cx + uint32_t(n) == 32 ? (a & ~0x1Fu) ^ 0x400 : a + uint32_t(n);
@@ -226,13 +222,24 @@ static void FetchPlain(int from, int to, uint32_t& address, uint32_t base, uint3
     std::memcpy(LineOutput, streamAt + 8 * (firstDrawn - 2) + (FineX & 7), bytes);
     LineOutput += bytes;
   }
-  // The shift registers as if every tile had gone through them: the last four steps' bytes
-  // and the last two palettes.
-  PatternShift[0] = uint32_t(lowAt[to - 4]) << 24 | uint32_t(lowAt[to - 3]) << 16 |
-                    uint32_t(lowAt[to - 2]) << 8 | lowAt[to - 1];
-  PatternShift[1] = uint32_t(highAt[to - 4]) << 24 | uint32_t(highAt[to - 3]) << 16 |
-                    uint32_t(highAt[to - 2]) << 8 | highAt[to - 1];
-  AttributeShift = uint32_t(paletteAt[to - 1]) << 2 | paletteAt[to - 2];
+  // The shift registers as if every tile had gone through them: the pattern bytes of the last
+  // four steps and the palettes of the last two, those of steps before this call from the
+  // registers as they were.
+  const int fetched = to - from;
+  uint32_t low = fetched >= 4 ? 0 : oldLow << (8 * fetched);
+  uint32_t high = fetched >= 4 ? 0 : oldHigh << (8 * fetched);
+  uint32_t attributes = fetched >= 2 ? 0 : (oldAttributes >> 2) & 3;
+  for (int k = 0; k < 4 && k < fetched; k++) {  // step to-1-k
+    a = PreviousCoarseX(a);
+    const uint8_t* nt = NametablePages[(a >> 10) & 3];
+    const uint8_t* pattern = patternOf(nt[a & 0x3FF]);
+    low |= uint32_t(pattern[0]) << (8 * k);
+    high |= uint32_t(pattern[8]) << (8 * k);
+    if (k < 2) attributes |= AttributeAt(nt, a) << (2 - 2 * k);
+  }
+  PatternShift[0] = low;
+  PatternShift[1] = high;
+  AttributeShift = attributes;
 }
 
 // Boards that latch on the fetch address (MMC2/MMC4, A12 counters) see every nametable and
