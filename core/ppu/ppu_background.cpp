@@ -165,8 +165,6 @@ static inline uint64_t RowPalettes(const uint8_t* attributeRow, uint32_t lowerHa
   return spread | spread << 2;
 }
 
-static inline uint32_t PreviousCoarseX(uint32_t a) { return (a & 0x1F) == 0 ? a ^ 0x41F : a - 1; }
-
 // The common path, with no hook to call. Each tile is decoded into its 8 pixels once, as it is
 // fetched, and laid down in a pixel stream where the tile of fetch step t starts at pixel 8t;
 // the line pixels are that stream shifted by fine X and two tiles (column c is stream pixel
@@ -174,8 +172,8 @@ static inline uint32_t PreviousCoarseX(uint32_t a) { return (a & 0x1F) == 0 ? a 
 // The two tiles already in the shift registers are decoded first, with the palettes and fine
 // X of now, as a draw after a mid-line write must. The loop keeps everything in locals (stores
 // through a byte pointer would otherwise make the compiler reload every global after each
-// tile) and keeps nothing of a tile but its pixels: the shift registers are rebuilt at the end
-// from the last steps' fetches, read again.
+// tile); only the last four steps, the ones the shift registers keep, also go through copies
+// of the registers.
 static void FetchPlain(int from, int to, uint32_t& address, uint32_t base, uint32_t fy,
                        uint8_t* const* pages) {
   // The pattern row fy of tile t is at rows[t >> 6] + (t & 63) * 16: the four 1 KB pages of
@@ -190,15 +188,18 @@ static void FetchPlain(int from, int to, uint32_t& address, uint32_t base, uint3
   // One word of slack in the stream for the fine-X copy.
   uint8_t stream[(2 + 34 + 1) * 8];
   uint8_t* const streamAt = stream + 2 * 8;  // step t's pixels at streamAt + 8t, from step -2
-  const uint32_t oldLow = PatternShift[0], oldHigh = PatternShift[1], oldAttributes = AttributeShift;
-  for (int k = 0; k < 2; k++) {  // steps from-2 and from-1, in bytes 1 and 0 of the registers
-    const uint32_t s = 8 * uint32_t(1 - k);
-    const uint64_t pixels =
-        RowPixels((oldLow >> s) & 0xFF, (oldHigh >> s) & 0xFF, (oldAttributes >> (2 * k)) & 3);
-    std::memcpy(streamAt + 8 * (from - 2 + k), &pixels, 8);
+  uint32_t low = PatternShift[0], high = PatternShift[1], attributes = AttributeShift;
+  const int firstDrawn = from < 2 ? 2 : from;
+  if (to > firstDrawn) {
+    for (int k = 0; k < 2; k++) {  // steps from-2 and from-1, in bytes 1 and 0 of the registers
+      const uint32_t s = 8 * uint32_t(1 - k);
+      const uint64_t pixels = RowPixels((low >> s) & 0xFF, (high >> s) & 0xFF, (attributes >> (2 * k)) & 3);
+      std::memcpy(streamAt + 8 * (from - 2 + k), &pixels, 8);
+    }
   }
 
   uint32_t a = address;
+  const int kept = to - 4;  // the steps from here on stay in the shift registers
   for (int x = from; x < to;) {
     // A run of tiles along one nametable row, up to where coarse X wraps into the other
     // horizontal nametable.
@@ -207,39 +208,33 @@ static void FetchPlain(int from, int to, uint32_t& address, uint32_t base, uint3
     const int n = to - x < int(32 - cx) ? to - x : int(32 - cx);
     const uint8_t* tiles = nt + (a & 0x3E0) + cx;
     uint64_t palettes = RowPalettes(nt + 0x3C0 + (((a >> 7) & 7) << 3), (a & 0x40) >> 4) >> (2 * cx);
-    for (const int runEnd = x + n; x < runEnd; x++, tiles++, palettes >>= 2) {
+    const int runEnd = x + n;
+    for (const int end = runEnd < kept ? runEnd : kept; x < end; x++, tiles++, palettes >>= 2) {
       const uint8_t* pattern = patternOf(*tiles);
       const uint64_t pixels = RowPixels(pattern[0], pattern[8], uint32_t(palettes) & 3);
       std::memcpy(streamAt + 8 * x, &pixels, 8);
     }
+    for (; x < runEnd; x++, tiles++, palettes >>= 2) {
+      const uint8_t* pattern = patternOf(*tiles);
+      const uint32_t palette = uint32_t(palettes) & 3;
+      const uint64_t pixels = RowPixels(pattern[0], pattern[8], palette);
+      std::memcpy(streamAt + 8 * x, &pixels, 8);
+      low = low << 8 | pattern[0];
+      high = high << 8 | pattern[8];
+      attributes = attributes >> 2 | palette << 2;
+    }
     a = cx + uint32_t(n) == 32 ? (a & ~0x1Fu) ^ 0x400 : a + uint32_t(n);
   }
   address = a;
+  PatternShift[0] = low;
+  PatternShift[1] = high;
+  AttributeShift = attributes;
 
-  const int firstDrawn = from < 2 ? 2 : from;
   if (to > firstDrawn) {
     const size_t bytes = size_t(to - firstDrawn) * 8;
     std::memcpy(LineOutput, streamAt + 8 * (firstDrawn - 2) + (FineX & 7), bytes);
     LineOutput += bytes;
   }
-  // The shift registers as if every tile had gone through them: the pattern bytes of the last
-  // four steps and the palettes of the last two, those of steps before this call from the
-  // registers as they were.
-  const int fetched = to - from;
-  uint32_t low = fetched >= 4 ? 0 : oldLow << (8 * fetched);
-  uint32_t high = fetched >= 4 ? 0 : oldHigh << (8 * fetched);
-  uint32_t attributes = fetched >= 2 ? 0 : (oldAttributes >> 2) & 3;
-  for (int k = 0; k < 4 && k < fetched; k++) {  // step to-1-k
-    a = PreviousCoarseX(a);
-    const uint8_t* nt = NametablePages[(a >> 10) & 3];
-    const uint8_t* pattern = patternOf(nt[a & 0x3FF]);
-    low |= uint32_t(pattern[0]) << (8 * k);
-    high |= uint32_t(pattern[8]) << (8 * k);
-    if (k < 2) attributes |= AttributeAt(nt, a) << (2 - 2 * k);
-  }
-  PatternShift[0] = low;
-  PatternShift[1] = high;
-  AttributeShift = attributes;
 }
 
 // Boards that latch on the fetch address (MMC2/MMC4, A12 counters) see every nametable and
