@@ -173,18 +173,9 @@ static inline uint64_t RowPalettes(const uint8_t* attributeRow, uint32_t lowerHa
 // X of now, as a draw after a mid-line write must. The loop keeps everything in locals (stores
 // through a byte pointer would otherwise make the compiler reload every global after each
 // tile); only the last four steps, the ones the shift registers keep, also go through copies
-// of the registers.
-static void FetchPlain(int from, int to, uint32_t& address, uint32_t base, uint32_t fy,
-                       uint8_t* const* pages) {
-  // The pattern row fy of tile t is at rows[t >> 6] + (t & 63) * 16: the four 1 KB pages of
-  // the table, each entered at row fy of its first tile.
-  const uint8_t* rows[4];
-  for (uint32_t k = 0; k < 4; k++) {
-    const uint32_t page = (base >> 10) + k;
-    rows[k] = pages[page] + (page * 0x400 + fy);
-  }
-  const auto patternOf = [&rows](uint32_t tile) { return rows[tile >> 6] + (tile & 63) * 16; };
-
+// of the registers. patternOf(tile) points at the tile's low-plane byte of the line's row.
+template <typename PatternRowOf>
+static void FetchRuns(int from, int to, uint32_t& address, PatternRowOf patternOf) {
   // One word of slack in the stream for the fine-X copy.
   uint8_t stream[(2 + 34 + 1) * 8];
   uint8_t* const streamAt = stream + 2 * 8;  // step t's pixels at streamAt + 8t, from step -2
@@ -234,6 +225,26 @@ static void FetchPlain(int from, int to, uint32_t& address, uint32_t base, uint3
     const size_t bytes = size_t(to - firstDrawn) * 8;
     std::memcpy(LineOutput, streamAt + 8 * (firstDrawn - 2) + (FineX & 7), bytes);
     LineOutput += bytes;
+  }
+}
+
+static void FetchPlain(int from, int to, uint32_t& address, uint32_t base, uint32_t fy,
+                       uint8_t* const* pages) {
+  // The pattern row fy of tile t is at rows[t >> 6] + (t & 63) * 16: the four 1 KB pages of
+  // the table, each entered at row fy of its first tile.
+  const uint8_t* rows[4];
+  for (uint32_t k = 0; k < 4; k++) {
+    const uint32_t page = (base >> 10) + k;
+    rows[k] = pages[page] + (page * 0x400 + fy);
+  }
+  // Most often the four pages lie one after another in memory (a bank of 4 KB or more, or
+  // neighbouring smaller banks), and one pointer reaches every tile.
+  const auto at = [&rows](int k) { return reinterpret_cast<uintptr_t>(rows[k]); };
+  if (at(1) - at(0) == 0x400 && at(2) - at(0) == 0x800 && at(3) - at(0) == 0xC00) {
+    const uint8_t* const table = rows[0];
+    FetchRuns(from, to, address, [table](uint32_t tile) { return table + tile * 16; });
+  } else {
+    FetchRuns(from, to, address, [&rows](uint32_t tile) { return rows[tile >> 6] + (tile & 63) * 16; });
   }
 }
 
