@@ -333,11 +333,8 @@ void RenderBackground(int lastPixel) {
     return;
   }
 
+  // Every path draws through QuadColours, whose colour 0 carries the transparency bit.
   RefreshQuadColours();
-  PaletteRam[0] |= 0x40;
-  PaletteRam[4] |= 0x40;
-  PaletteRam[8] |= 0x40;
-  PaletteRam[12] |= 0x40;
   uint32_t a = VramAddress;
   uint32_t fy = (a >> 12) & 7;
   uint32_t base = (PpuControl & 0x10) ? 0x1000 : 0;
@@ -354,10 +351,6 @@ void RenderBackground(int lastPixel) {
   } else {
     FetchPlain(FirstTile, lastTile, a, base, fy, ChrPages);
   }
-  PaletteRam[0] &= 0x3F;
-  PaletteRam[4] &= 0x3F;
-  PaletteRam[8] &= 0x3F;
-  PaletteRam[12] &= 0x3F;
   VramAddress = a;
 
   if (FirstTile <= 2 && 2 < lastTile && !(PpuMask & 0x02)) std::memset(LineStart, backdrop, 8);
