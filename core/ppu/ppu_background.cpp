@@ -230,6 +230,12 @@ static void FetchRuns(int from, int to, uint32_t& address, PatternRowOf patternO
 
 static void FetchPlain(int from, int to, uint32_t& address, uint32_t base, uint32_t fy,
                        uint8_t* const* pages) {
+  // The catch-up as a line opens reaches no further than the two pipeline steps, which draw
+  // nothing: their tiles only go into the shift registers.
+  if (to <= 2) {
+    for (int x = from; x < to; x++) PlainFetch(address, base, fy, pages);
+    return;
+  }
   // The pattern row fy of tile t is at rows[t >> 6] + (t & 63) * 16: the four 1 KB pages of
   // the table, each entered at row fy of its first tile.
   const uint8_t* rows[4];
