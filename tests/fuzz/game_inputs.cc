@@ -6,12 +6,16 @@
 #include <filesystem>
 #include <map>
 
+#include "core/apu/sound.h"
 #include "core/cartridge/board_table.h"
 #include "core/cartridge/game_stream.h"
+#include "core/loaders/vs_system.h"
+#include "core/machine/commands.h"
 #include "core/machine/cpu_memory.h"
 #include "core/machine/helpers.h"
 #include "core/machine/machine.h"
 #include "core/states/save_state.h"
+#include "core/states/state_var.h"
 #include "harnesses.h"
 #include "support/driver_double.h"
 #include "support/rom_harness.h"
@@ -64,8 +68,18 @@ bool FixtureGameLoaded() {
   return rom_harness::Load(test_roms::FixturePath("states_machine.nes")) != nullptr;
 }
 
+void SoundOn(uint32_t choice) {
+  static const int kRates[] = {44100, 48000, 96000, 22050};
+  static const int kVolumes[] = {100, 150, 0};  // the default and the ends the settings allow
+  SetSoundQuality(int(choice % 3));
+  SetSoundRate(kRates[choice / 3 % 4]);
+  SetSoundVolume(kVolumes[choice / 12 % 3]);
+}
+
 void CloseAndForget() {
   CloseGame();
+  SetSoundRate(0);
+  SetSoundVolume(100);
   std::error_code ignored;
   for (const char* sub : {"sav", "cheats"}) std::filesystem::remove_all(FilePath(sub), ignored);
 }
@@ -160,11 +174,13 @@ static Bytes Zipped(const std::vector<std::pair<std::string, Bytes>>& members) {
 
 // ---- Whole game files ----------------------------------------------------------------------------
 
+// The size chooses the sound (any byte of the file may matter to a loader).
 bool RunGame(const uint8_t* data, size_t size) {
   if (!CoreReady()) return false;
   CloseAndForget();
   std::string path = FilePath("game.nes");
   if (!WriteBytes(path, data, size)) return false;
+  SoundOn(uint32_t(size));
   bool loaded = rom_harness::Load(path) != nullptr;
   if (loaded) rom_harness::RunFrames(3);
   CloseAndForget();
@@ -176,6 +192,12 @@ std::vector<Bytes> GameSeeds() {
   std::vector<Bytes> seeds;
   for (const char* name : {"smoke.nes", "nsf_player.nes", "mmc3_split.nes"})
     seeds.push_back(test_roms::ReadFile(test_roms::FixturePath(name)));
+  // NSF files that declare every expansion sound chip, one of them bank-switched.
+  for (const char* name : {"nsf_player.nes", "nsf_banked.nes"}) {
+    Bytes nsf = test_roms::ReadFile(test_roms::FixturePath(name));
+    if (nsf.size() > 123) nsf[123] = 0x3F;
+    seeds.push_back(nsf);
+  }
   seeds.push_back(InesImage(1, 2, 1, 0x02));
   seeds.push_back(InesImage(4, 2, 2, 0));
   seeds.push_back(UnifImage("NROM", 16384, 8192));
@@ -190,28 +212,35 @@ std::vector<Bytes> GameSeeds() {
 namespace {
 
 struct Board {
-  int mapper;        // iNES mapper number, or -1 for a UNIF board
-  const char* unif;  // the UNIF board name
+  int mapper;             // iNES mapper number, or -1 for a UNIF board
+  const char* unif;       // the UNIF board name
+  const VsGameEntry* vs;  // a VS UniSystem row played on its board, or null
 };
 
+// Every iNES board, every UNIF board, then every VS row on the board it names.
 const std::vector<Board>& Boards() {
   static const std::vector<Board> boards = [] {
     std::vector<Board> list;
     for (int n = 0; n < 256; n++) {
       bool known = MapperInitTable[n] != nullptr;
       for (const InesBoardEntry* e = InesBoardTable; e->init && !known; e++) known = e->number == n;
-      if (known) list.push_back({n, nullptr});
+      if (known) list.push_back({n, nullptr, nullptr});
     }
-    for (const UnifBoardEntry* e = UnifBoardTable; e->name; e++) list.push_back({-1, e->name});
+    for (const UnifBoardEntry* e = UnifBoardTable; e->name; e++) list.push_back({-1, e->name, nullptr});
+    for (const VsGameEntry* row = VsGameTable; row->name; row++) list.push_back({row->mapper, nullptr, row});
     return list;
   }();
   return boards;
 }
 
-// The image of a board (and, for iNES, header flags), written once per process.
+// The image of a board (and, for iNES, header flags), written once per process. A VS row's
+// image has the row's mirroring, as its identification would give it.
 std::string BoardImage(const Board& board, uint8_t flags) {
   static std::map<std::pair<int, std::string>, std::string> written;
-  std::pair<int, std::string> key{board.mapper * 16 + flags, board.unif ? board.unif : ""};
+  if (board.vs) flags = uint8_t((flags & 6) | (board.vs->mirroring == 2 ? 8 : board.vs->mirroring & 1));
+  std::pair<int, std::string> key{board.mapper * 16 + flags, board.unif ? board.unif
+                                                             : board.vs ? board.vs->name
+                                                                        : ""};
   auto found = written.find(key);
   if (found != written.end()) return found->second;
   bool chrRam = flags & 4;
@@ -221,6 +250,29 @@ std::string BoardImage(const Board& board, uint8_t flags) {
   if (!WriteBytes(path, image.data(), image.size())) return {};
   written[key] = path;
   return path;
+}
+
+// A VS game is told by its MD5, which no made image can have: the iNES loader's result is
+// identified with the row's key instead, as the loader would have done with its own. The
+// board started as the row's (the image names it), so only the VS records are added here.
+const VsGameEntry* ForcedVsRow = nullptr;
+GameLoader PlainInesLoader = nullptr;
+
+int LoadAsVsGame(const char* path, GameStream* stream, int32_t guessPal) {
+  if (!PlainInesLoader(path, stream, guessPal)) return 0;
+  VsIdentifyGame(uint32_t(ForcedVsRow->key), uint32_t(ForcedVsRow->key >> 32), nullptr, nullptr);
+  AddExState(VsStateTable, StateSubTable, 0, nullptr);
+  return 1;
+}
+
+GameDescription* LoadBoard(const Board& board, const std::string& path) {
+  if (!board.vs) return rom_harness::Load(path);
+  ForcedVsRow = board.vs;
+  PlainInesLoader = GameLoaders[0];
+  GameLoaders[0] = LoadAsVsGame;
+  GameDescription* game = rom_harness::Load(path);
+  GameLoaders[0] = PlainInesLoader;
+  return VsCurrentGame() == board.vs ? game : nullptr;
 }
 
 void SaveAndLoadState() {
@@ -236,15 +288,17 @@ void SaveAndLoadState() {
 }  // namespace
 
 // Bytes 0-1 choose the board, byte 2 the image (bit 0 vertical mirroring, bit 1 battery,
-// bit 2 CHR RAM instead of ROM, bit 3 four-screen); the rest are operations: writes and reads
-// anywhere from $4020 up, picture unit register writes, frames (three at most, so that one
-// input stays quick), state save and load cycles (two at most) and resets.
+// bit 2 CHR RAM instead of ROM, bit 3 four-screen) and the sound (bits 4-7); the rest are
+// operations: writes and reads anywhere from $4020 up, picture unit register writes, frames
+// (three at most, so that one input stays quick), state save and load cycles (two at most),
+// resets and the VS coin and DIP switches.
 bool RunBoard(const uint8_t* data, size_t size) {
   if (size < 3 || !CoreReady()) return false;
   const Board& board = Boards()[(data[0] | (data[1] << 8)) % Boards().size()];
   std::string path = BoardImage(board, data[2] & 0x0F);
   CloseAndForget();
-  if (path.empty() || !rom_harness::Load(path)) return false;
+  SoundOn(data[2] >> 4);
+  if (path.empty() || !LoadBoard(board, path)) return false;
   int frames = 0, cycles = 0;
   size_t at = 3;
   auto next = [&]() -> uint8_t { return at < size ? data[at++] : 0; };
@@ -280,7 +334,13 @@ bool RunBoard(const uint8_t* data, size_t size) {
         if (cycles++ < 2) SaveAndLoadState();
         break;
       default:
-        if (op & 0x80) RequestResetOrPower(op & 0x40 ? 1 : 0);
+        if (op & 0x80) {
+          RequestResetOrPower(op & 0x40 ? 1 : 0);
+        } else if (op & 0x40) {
+          ExecuteSimpleCommand(SIMPLE_CMD_INSERT_COIN);
+        } else {
+          ExecuteSimpleCommand(SIMPLE_CMD_DIPSWITCH + (op >> 3 & 7));
+        }
         break;
     }
   }
@@ -291,8 +351,9 @@ bool RunBoard(const uint8_t* data, size_t size) {
 
 std::vector<Bytes> BoardSeeds() {
   CoreReady();
-  // Per board: rendering and the frame interrupt on, writes over the usual register ranges,
-  // a frame, a state cycle, more writes and a frame.
+  // Per board: rendering and the frame interrupt on, writes over the usual register ranges
+  // (the expansion sound chips' among them), a coin, a frame, a state cycle, more writes,
+  // a DIP switch and a frame.
   Bytes ops = {0x0B, 0x18, 0x03, 0x80};
   auto write = [&ops](uint32_t address, uint8_t value) {
     uint32_t offset = address - 0x4020u;
@@ -300,13 +361,119 @@ std::vector<Bytes> BoardSeeds() {
   };
   for (uint32_t address : {0x8000u, 0x8001u, 0xA000u, 0xC000u, 0xE000u, 0x6000u, 0x5000u, 0x4100u})
     write(address, 0x03);
-  ops.insert(ops.end(), {0x05, 0x06});
+  // Tones on: VRC6 at $9000 and $B000 (the saw), VRC7 at $9010 / $9030, MMC5 at $5000 (and
+  // its PCM at $5011), Namco 163 through $F800 / $4800 and FME-07 through $C000 / $E000.
+  const std::pair<uint32_t, uint8_t> kTones[] = {
+      {0x9000, 0x9F}, {0x9001, 0x40}, {0x9002, 0x81}, {0xB000, 0x2A}, {0xB001, 0x80},
+      {0xB002, 0x81}, {0x9010, 0x30}, {0x9030, 0x1F}, {0x5015, 0x03}, {0x5000, 0x9F},
+      {0x5002, 0x40}, {0x5003, 0x08}, {0x5011, 0x60}, {0xF800, 0xFF}, {0x4800, 0x7F},
+      {0xC000, 0x07}, {0xE000, 0x38}, {0xC000, 0x08}, {0xE000, 0x0F}};
+  for (const auto& tone : kTones) write(tone.first, tone.second);
+  ops.insert(ops.end(), {0x47, 0x05, 0x06});
   for (uint32_t address : {0x8000u, 0x9000u, 0xB003u, 0xC001u, 0xE001u, 0xF000u}) write(address, 0x81);
-  ops.push_back(0x05);
+  ops.insert(ops.end(), {0x0F, 0x05});
+  // The boards with a sound chip (MMC5, Namco 163, VRC6, FME-07, VRC7) get a seed at each
+  // quality besides their own.
+  auto hasSoundChip = [](const Board& board) {
+    if (board.vs) return false;
+    if (board.unif) {
+      for (const char* name : {"EKROM", "ELROM", "ETROM", "EWROM"})
+        if (!std::strcmp(board.unif, name)) return true;
+      return false;
+    }
+    for (int mapper : {5, 19, 24, 26, 69, 85})
+      if (board.mapper == mapper) return true;
+    return false;
+  };
   std::vector<Bytes> seeds;
   for (size_t i = 0; i < Boards().size(); i++) {
-    Bytes seed = {uint8_t(i), uint8_t(i >> 8), uint8_t(i % 5 == 0 ? 4 : i & 3)};
-    Append(&seed, ops);
+    uint8_t image = uint8_t(i % 5 == 0 ? 4 : i & 3);
+    std::vector<uint32_t> sounds = {uint32_t(i % 12)};
+    if (hasSoundChip(Boards()[i])) sounds.insert(sounds.end(), {3, 7, 11});  // low, high, highest
+    for (uint32_t sound : sounds) {
+      Bytes seed = {uint8_t(i), uint8_t(i >> 8), uint8_t(image | sound << 4)};
+      Append(&seed, ops);
+      seeds.push_back(seed);
+    }
+  }
+  return seeds;
+}
+
+// ---- UNIF images: the board name and the chunk list --------------------------------------------
+
+namespace {
+
+// The name prefixes the loader drops; the last choice stores the name with its NUL.
+const char* const kUnifPrefixes[] = {"", "NES-", "UNL-", "HVC-", "BTL-", "BMC-", ""};
+constexpr size_t kUnifPrefixCount = sizeof kUnifPrefixes / sizeof kUnifPrefixes[0];
+
+size_t UnifBoardCount() {
+  size_t count = 0;
+  while (UnifBoardTable[count].name) count++;
+  return count;
+}
+
+}  // namespace
+
+// Bytes 0-1 choose a board of the UNIF table, byte 2 bits 0-2 how its name chunk is made (0-5
+// with the prefix "", "NES-", "UNL-", "HVC-", "BTL-" or "BMC-", 6 with a NUL, 7 none), bits
+// 3-7 the sound; the rest is the chunk list as it stands in the file after the header and
+// that name chunk (so it may name another board, or none).
+bool RunUnif(const uint8_t* data, size_t size) {
+  if (size < 3 || !CoreReady()) return false;
+  CloseAndForget();
+  Bytes image = {'U', 'N', 'I', 'F'};
+  PutLe32(&image, 7);
+  image.resize(32, 0);
+  if ((data[2] & 7) < kUnifPrefixCount) {
+    std::string name = std::string(kUnifPrefixes[data[2] & 7]) +
+                       UnifBoardTable[(data[0] | data[1] << 8) % UnifBoardCount()].name;
+    Bytes chunk(name.begin(), name.end());
+    if ((data[2] & 7) == kUnifPrefixCount - 1) chunk.push_back(0);
+    Append(&image, UnifChunk("MAPR", chunk));
+  }
+  image.insert(image.end(), data + 3, data + size);
+  std::string path = FilePath("game.unf");
+  if (!WriteBytes(path, image.data(), image.size())) return false;
+  SoundOn(data[2] >> 3);
+  bool loaded = rom_harness::Load(path) != nullptr;
+  if (loaded) {
+    rom_harness::RunFrames(2);
+    SaveAndLoadState();
+    rom_harness::RunFrames(1);
+  }
+  CloseAndForget();
+  return loaded;
+}
+
+std::vector<Bytes> UnifSeeds() {
+  // Per board: PRG and CHR chips of several sizes (or no CHR chip: CHR RAM; or, for every
+  // fourth board, no PRG chip), and in turn
+  // each of the other chunks the loader knows, one it skips, a second chip and a name chunk
+  // that replaces the board's.
+  const Bytes kDumpInfo = [] {
+    Bytes info(204, 0);
+    std::memcpy(info.data(), "dumper", 6);
+    info[100] = 31, info[101] = 12, info[102] = 0xCF, info[103] = 0x07;  // 31 December 1999
+    std::memcpy(info.data() + 104, "agent", 5);
+    return info;
+  }();
+  const std::vector<Bytes> kExtras[] = {
+      {UnifChunk("MIRR", {1}), UnifChunk("BATR", {0})},
+      {UnifChunk("MIRR", {5}), UnifChunk("NAME", {'g', 'a', 'm', 'e', 0})},
+      {UnifChunk("TVCI", {1}), UnifChunk("CTRL", {3})},
+      {UnifChunk("DINF", kDumpInfo), UnifChunk("VROR", {1, 2, 3})},
+      {UnifChunk("PRG1", rom_harness::NumberedBanks(8192, 2048)), UnifChunk("CHR1", Bytes(4096, 0x55))},
+      {UnifChunk("MIRR", {4}), UnifChunk("MAPR", {'N', 'E', 'S', '-', 'T', 'L', 'R', 'O', 'M', 0})},
+  };
+  constexpr size_t kExtraCount = sizeof kExtras / sizeof kExtras[0];
+  std::vector<Bytes> seeds;
+  for (size_t i = 0; i < UnifBoardCount(); i++) {
+    Bytes seed = {uint8_t(i), uint8_t(i >> 8), uint8_t(i % kUnifPrefixCount | (i % 12) << 3)};
+    if (i % 4 != 3)
+      Append(&seed, UnifChunk("PRG0", rom_harness::NumberedBanks(i % 3 == 0 ? 24576 : 65536, 8192)));
+    if (i % 2) Append(&seed, UnifChunk("CHR0", rom_harness::NumberedBanks(i % 4 == 1 ? 8192 : 32768, 1024)));
+    for (const Bytes& chunk : kExtras[i % kExtraCount]) Append(&seed, chunk);
     seeds.push_back(seed);
   }
   return seeds;

@@ -29,9 +29,11 @@ const Target* FindTarget(const std::string& name);
 // The harnesses, one per input.
 bool RunGame(const uint8_t* data, size_t size);
 bool RunBoard(const uint8_t* data, size_t size);
+bool RunUnif(const uint8_t* data, size_t size);
 bool RunIps(const uint8_t* data, size_t size);
 bool RunArchive(const uint8_t* data, size_t size);
 bool RunMovie(const uint8_t* data, size_t size);
+bool RunRecording(const uint8_t* data, size_t size);
 bool RunState(const uint8_t* data, size_t size);
 bool RunCheats(const uint8_t* data, size_t size);
 bool RunConfig(const uint8_t* data, size_t size);
@@ -44,9 +46,11 @@ bool RunMacroFile(const uint8_t* data, size_t size);
 
 std::vector<Bytes> GameSeeds();
 std::vector<Bytes> BoardSeeds();
+std::vector<Bytes> UnifSeeds();
 std::vector<Bytes> IpsSeeds();
 std::vector<Bytes> ArchiveSeeds();
 std::vector<Bytes> MovieSeeds();
+std::vector<Bytes> RecordingSeeds();
 std::vector<Bytes> StateSeeds();
 std::vector<Bytes> CheatsSeeds();
 std::vector<Bytes> ConfigSeeds();
@@ -68,8 +72,16 @@ FILE* BytesFile(const uint8_t* data, size_t size);
 // the inputs that need a running game.
 bool CoreReady();
 bool FixtureGameLoaded();
-// Closes the game and removes the files a closed game leaves (battery saves, changed disks,
-// cheat files), so no input sees what an earlier one left.
+// The sound on for one input, so the channel renderers, the expansion chips, the mixer and
+// the output filter run: quality choice % 3 (low, high, highest) at one of four rates
+// (choice / 3 % 4: 44100, 48000, 96000 and 22050 Hz, each with its own filter set-up) and
+// one of three volumes (choice / 12 % 3: 100, 150 and 0 percent).
+void SoundOn(uint32_t choice);
+// What the movie dialogs read of a movie file (GetMovieInfo).
+void ReadMovieInfo(const std::string& path);
+// Closes the game, turns the sound off (at the default volume) and removes the files a
+// closed game leaves (battery saves, changed disks, cheat files), so no input sees what an
+// earlier one left.
 void CloseAndForget();
 
 }  // namespace fuzz

@@ -8,23 +8,14 @@
 #include <string>
 
 #include "harnesses.h"
+#include "support/seeded_random.h"
 
 namespace {
 
 using fuzz::Bytes;
 using fuzz::Target;
 
-// xorshift32: the same sequence on every compiler.
-struct Random {
-  uint32_t state;
-  uint32_t Next() {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return state;
-  }
-  uint32_t Below(size_t n) { return n ? uint32_t(Next() % n) : 0; }
-};
+using Random = SeededRandom;
 
 const uint32_t kInteresting[] = {
     0,       1,          2,           0x7F,   0x80,   0xFF,       0x100,       0x3FFF,      0x8000, 0xFFFF,

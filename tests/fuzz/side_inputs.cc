@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/cheats/cheats.h"
+#include "core/machine/helpers.h"
 #include "core/machine/machine.h"
 #include "core/movie/movie.h"
 #include "core/netplay/fake_peer.h"
@@ -60,13 +61,21 @@ Bytes Text(const char* text) { return Bytes(text, text + std::strlen(text)); }
 
 // ---- Movies: the loader and the information reader ------------------------------------------
 
+// The size chooses the sound.
 bool RunMovie(const uint8_t* data, size_t size) {
   if (!LoadFixtureGame()) return false;
   std::string path = FilePath("movie.zlm");
   if (!WriteBytes(path, data, size)) return false;
+  SoundOn(uint32_t(size));
   bool played = PlayMovie(path.c_str(), 1, 0) == 1;
   if (played) rom_harness::RunFrames(4);
   StopMovie();
+  ReadMovieInfo(path);
+  CloseAndForget();
+  return played;
+}
+
+void ReadMovieInfo(const std::string& path) {
   char name[64], author[64];
   MovieInfo info{};
   info.romName = name;
@@ -74,8 +83,25 @@ bool RunMovie(const uint8_t* data, size_t size) {
   info.author = author;
   info.authorSize = sizeof author;
   GetMovieInfo(path.c_str(), &info);
-  CloseAndForget();
-  return played;
+}
+
+// A version-1 movie made of a version-2 one: the header up to offset 32 with version 1, the
+// author in UTF-16LE, then the same state and input.
+static Bytes VersionOneMovie(const Bytes& v2, uint8_t flags, const std::vector<uint16_t>& author) {
+  if (v2.size() < kMovieHeaderFixedSize) return {};
+  uint32_t stateOffset = LoadLe32(&v2[24]), inputOffset = LoadLe32(&v2[28]);
+  if (stateOffset > inputOffset || inputOffset > v2.size()) return {};
+  Bytes v1(v2.begin(), v2.begin() + kMovieHeaderV1Size);
+  StoreLe32(&v1[4], 1);
+  v1[8] = flags;
+  for (uint16_t c : author) v1.push_back(uint8_t(c)), v1.push_back(uint8_t(c >> 8));
+  v1.insert(v1.end(), {0, 0});
+  while (v1.size() % 4) v1.push_back(0);
+  StoreLe32(&v1[24], uint32_t(v1.size()));
+  v1.insert(v1.end(), v2.begin() + stateOffset, v2.begin() + inputOffset);
+  StoreLe32(&v1[28], uint32_t(v1.size()));
+  v1.insert(v1.end(), v2.begin() + inputOffset, v2.end());
+  return v1;
 }
 
 std::vector<Bytes> MovieSeeds() {
@@ -89,14 +115,21 @@ std::vector<Bytes> MovieSeeds() {
     seeds.push_back(ReadBytes(path));
   }
   CloseAndForget();
+  if (seeds.size() == 2) {
+    // Version 1: an older recorder's (no recorder flag) with a character beyond 16 bits, and
+    // one from a reset with an unpaired surrogate.
+    seeds.push_back(VersionOneMovie(seeds[0], 0, {'Z', 'o', 0x00EB, 0xD83D, 0xDE00}));
+    seeds.push_back(VersionOneMovie(seeds[1], MOVIE_FROM_RESET | MOVIE_THIS_RECORDER, {0xDC00, 'x', 0xD800}));
+  }
   return seeds;
 }
 
 // ---- Save states --------------------------------------------------------------------------------
 
-// Byte 0 bit 0 picks the validating load; the rest is the state.
+// Byte 0 bit 0 picks the validating load, bits 1-7 the sound; the rest is the state.
 bool RunState(const uint8_t* data, size_t size) {
   if (size < 1 || !LoadFixtureGame()) return false;
+  SoundOn(data[0] >> 1);
   FILE* file = BytesFile(data + 1, size - 1);
   if (!file) return false;
   bool loaded = LoadStateFile(file, (data[0] & 1) ? STATE_LOAD_VALIDATE : STATE_LOAD_PLAIN) == 1;
@@ -112,7 +145,8 @@ std::vector<Bytes> StateSeeds() {
   if (LoadFixtureGame()) {
     rom_harness::RunFrames(5);
     Bytes state = SavedState();
-    seeds = {Prefixed(0, state), Prefixed(1, state)};
+    // The plain and the validating load at low quality, then at high and highest.
+    seeds = {Prefixed(0, state), Prefixed(1, state), Prefixed(1 << 1, state), Prefixed(2 << 1 | 1, state)};
   }
   CloseAndForget();
   return seeds;
@@ -193,13 +227,17 @@ std::vector<Bytes> MemWatchSeeds() {
 
 // ---- Netplay: the server's bytes through the scripted peer ---------------------------------------------
 
+// Byte 0: bits 0-1 the local players less one, bits 2-3 the divisor less one; the rest is
+// what the server sends.
 bool RunNetplay(const uint8_t* data, size_t size) {
-  if (!LoadFixtureGame()) return false;
+  if (size < 1 || !LoadFixtureGame()) return false;
   fake_peer::Install();
-  fake_peer::Raw(Bytes(data, data + size));
-  StartNetplay(2, 1);
+  fake_peer::Raw(Bytes(data + 1, data + size));
+  int divisor = 1 + (data[0] >> 2 & 3);
+  StartNetplay(1 + (data[0] & 3), divisor);
   int exchanges = 0;
-  for (; exchanges < 32 && NetplayActive && fake_peer::ReadAt < fake_peer::ToClient.size(); exchanges++) {
+  for (; exchanges < 32 * divisor && NetplayActive && fake_peer::ReadAt < fake_peer::ToClient.size();
+       exchanges++) {
     uint8_t pads[4] = {uint8_t(exchanges), 0, 0, 0};
     NetplayExchange(pads);
   }
@@ -216,25 +254,26 @@ std::vector<Bytes> NetplaySeeds() {
   if (!LoadFixtureGame()) return seeds;
   rom_harness::RunFrames(3);
   Bytes state = SavedState();
-  auto script = [](const std::function<void()>& make) {
+  // Two players every frame, one player every third frame, four players every second frame.
+  auto script = [](uint8_t setup, const std::function<void()>& make) {
     fake_peer::Install();
     make();
-    Bytes bytes = fake_peer::ToClient;
+    Bytes bytes = Prefixed(setup, fake_peer::ToClient);
     UseDriverNetplayLink();
     return bytes;
   };
-  seeds.push_back(script([] {
+  seeds.push_back(script(0x01, [] {
     fake_peer::Block(0x11, 0x22, 0x33, 0x44, 0);
     fake_peer::Block(0, 0, 0, 0, 3);  // a simple command
     fake_peer::Block(0x55, 0x66, 0x77, 0x88, 0);
   }));
-  seeds.push_back(script([&] {
+  seeds.push_back(script(0x08, [&] {
     Bytes payload = fake_peer::Pack(state);
     fake_peer::LengthBlock(uint32_t(payload.size()), NETPLAY_CMD_STATE);
     fake_peer::Raw(payload);
     fake_peer::Block(1, 2, 3, 4, 0);
   }));
-  seeds.push_back(script([] {
+  seeds.push_back(script(0x07, [] {
     Bytes payload = fake_peer::Pack(Text("0300:63:Power\n"));
     fake_peer::LengthBlock(uint32_t(payload.size()), NETPLAY_CMD_CHEATS);
     fake_peer::Raw(payload);

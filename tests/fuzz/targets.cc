@@ -3,14 +3,18 @@
 
 namespace fuzz {
 
-// Mutant counts keep each fixed-seed run to a few seconds under the sanitizers; the inputs
-// that load a game and run frames cost the most per mutant.
+// Mutant counts keep each fixed-seed run to a few seconds natively and under Wine, and to
+// seconds rather than minutes under the sanitizers; the inputs that load a game and run
+// frames cost the most per mutant (with the sound on, the high-quality filter most of all),
+// and under Wine those that write and read files.
 const Target kTargets[] = {
     {"game", RunGame, GameSeeds, 1000},
     {"board", RunBoard, BoardSeeds, 1000},
+    {"unif", RunUnif, UnifSeeds, 1000},
     {"ips", RunIps, IpsSeeds, 4000},
     {"archive", RunArchive, ArchiveSeeds, 3000},
     {"movie", RunMovie, MovieSeeds, 1000},
+    {"record", RunRecording, RecordingSeeds, 400},
     {"state", RunState, StateSeeds, 1000},
     {"cheats", RunCheats, CheatsSeeds, 1000},
     {"config", RunConfig, ConfigSeeds, 3000},

@@ -13,6 +13,7 @@
 #include "core/cartridge/board_table.h"
 #include "core/machine/cpu_memory.h"
 #include "core/states/state_var.h"
+#include "support/seeded_random.h"
 
 namespace board_test {
 
@@ -32,16 +33,8 @@ void PrintTo(const BoardRow& row, std::ostream* os);
 // fit for test names). A board added to a table joins every test built on this list.
 std::vector<BoardRow> EveryBoardRow();
 
-// A small seeded generator, so every run makes the same writes.
-struct Random {
-  uint32_t state;
-  uint32_t Next() {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return state;
-  }
-};
+// The seeded generator the board tests make their writes with.
+using Random = SeededRandom;
 // A register address anywhere in $4020-$FFFF, or with the middle bits cleared so that the
 // low registers of each page ($5100-$513F, $8000-$803F, $B000-$B00F, ...) are met often.
 uint16_t RegisterAddress(Random& r);

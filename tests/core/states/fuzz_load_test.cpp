@@ -6,6 +6,7 @@
 
 #include "core/states/state_registry.h"
 #include "state_fixture.h"
+#include "support/seeded_random.h"
 
 using namespace state_test;
 
@@ -16,17 +17,7 @@ uint8_t FuzzRegs[8] = {};
 uint16_t FuzzInner = 0;
 StateVar FuzzInnerTable[] = {{&FuzzInner, 2 | StateMultiByte, "INNR"}, {nullptr, 0, nullptr}};
 
-// xorshift32: the same sequence on every compiler.
-struct Random {
-  uint32_t state;
-  uint32_t Next() {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return state;
-  }
-  uint32_t Below(uint32_t n) { return n ? Next() % n : 0; }
-};
+using Random = SeededRandom;
 
 // The state without its picture section: most mutations then land in records.
 Bytes WithoutScreen(const Bytes& state) {
