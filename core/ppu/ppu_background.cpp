@@ -172,31 +172,25 @@ static inline uint64_t RowPalettes(const uint8_t* attributeRow, uint32_t lowerHa
 // The two tiles already in the shift registers are decoded first, with the palettes and fine
 // X of now, as a draw after a mid-line write must. The loop keeps everything in locals (stores
 // through a byte pointer would otherwise make the compiler reload every global after each
-// tile); the shift registers are rebuilt from the fetched bytes at the end.
-static void FetchPlain(int from, int to, uint32_t& address, uint32_t base, uint32_t fy,
-                       uint8_t* const* pages) {
-  // Per step t (from 4 steps before step 0): the decoded pixels, the pattern bytes and the
-  // palette; one word of slack in the stream for the fine-X copy.
-  constexpr int kBefore = 4;
-  uint8_t stream[(kBefore + 34 + 1) * 8];
-  uint8_t lowBytes[kBefore + 34], highBytes[kBefore + 34], paletteOf[kBefore + 34];
-  uint8_t* const streamAt = stream + 8 * kBefore;
-  uint8_t* const lowAt = lowBytes + kBefore;
-  uint8_t* const highAt = highBytes + kBefore;
-  uint8_t* const paletteAt = paletteOf + kBefore;
-  for (int k = 1; k <= 4; k++) {  // the shift registers hold steps from-4 .. from-1
-    lowAt[from - k] = uint8_t(PatternShift[0] >> (8 * (k - 1)));
-    highAt[from - k] = uint8_t(PatternShift[1] >> (8 * (k - 1)));
-  }
-  paletteAt[from - 2] = AttributeShift & 3;
-  paletteAt[from - 1] = (AttributeShift >> 2) & 3;
-  for (int t = from - 2; t < from; t++) {
-    const uint64_t pixels = RowPixels(lowAt[t], highAt[t], paletteAt[t]);
-    std::memcpy(streamAt + 8 * t, &pixels, 8);
+// tile); only the last four steps, the ones the shift registers keep, also go through copies
+// of the registers. patternOf(tile) points at the tile's low-plane byte of the line's row.
+template <typename PatternRowOf>
+static void FetchRuns(int from, int to, uint32_t& address, PatternRowOf patternOf) {
+  // One word of slack in the stream for the fine-X copy.
+  uint8_t stream[(2 + 34 + 1) * 8];
+  uint8_t* const streamAt = stream + 2 * 8;  // step t's pixels at streamAt + 8t, from step -2
+  uint32_t low = PatternShift[0], high = PatternShift[1], attributes = AttributeShift;
+  const int firstDrawn = from < 2 ? 2 : from;
+  if (to > firstDrawn) {
+    for (int k = 0; k < 2; k++) {  // steps from-2 and from-1, in bytes 1 and 0 of the registers
+      const uint32_t s = 8 * uint32_t(1 - k);
+      const uint64_t pixels = RowPixels((low >> s) & 0xFF, (high >> s) & 0xFF, (attributes >> (2 * k)) & 3);
+      std::memcpy(streamAt + 8 * (from - 2 + k), &pixels, 8);
+    }
   }
 
   uint32_t a = address;
-  const uint32_t row = base + fy;
+  const int kept = to - 4;  // the steps from here on stay in the shift registers
   for (int x = from; x < to;) {
     // A run of tiles along one nametable row, up to where coarse X wraps into the other
     // horizontal nametable.
@@ -205,34 +199,59 @@ static void FetchPlain(int from, int to, uint32_t& address, uint32_t base, uint3
     const int n = to - x < int(32 - cx) ? to - x : int(32 - cx);
     const uint8_t* tiles = nt + (a & 0x3E0) + cx;
     uint64_t palettes = RowPalettes(nt + 0x3C0 + (((a >> 7) & 7) << 3), (a & 0x40) >> 4) >> (2 * cx);
-    for (const int runEnd = x + n; x < runEnd; x++, tiles++, palettes >>= 2) {
-      const uint32_t q = row + uint32_t(*tiles) * 16;
-      const uint8_t* page = pages[q >> 10];
-      const uint32_t palette = uint32_t(palettes) & 3;
-      const uint8_t low = page[q], high = page[q + 8];
-      lowAt[x] = low;
-      highAt[x] = high;
-      paletteAt[x] = uint8_t(palette);
-      const uint64_t pixels = RowPixels(low, high, palette);
+    const int runEnd = x + n;
+    for (const int end = runEnd < kept ? runEnd : kept; x < end; x++, tiles++, palettes >>= 2) {
+      const uint8_t* pattern = patternOf(*tiles);
+      const uint64_t pixels = RowPixels(pattern[0], pattern[8], uint32_t(palettes) & 3);
       std::memcpy(streamAt + 8 * x, &pixels, 8);
+    }
+    for (; x < runEnd; x++, tiles++, palettes >>= 2) {
+      const uint8_t* pattern = patternOf(*tiles);
+      const uint32_t palette = uint32_t(palettes) & 3;
+      const uint64_t pixels = RowPixels(pattern[0], pattern[8], palette);
+      std::memcpy(streamAt + 8 * x, &pixels, 8);
+      low = low << 8 | pattern[0];
+      high = high << 8 | pattern[8];
+      attributes = attributes >> 2 | palette << 2;
     }
     a = cx + uint32_t(n) == 32 ? (a & ~0x1Fu) ^ 0x400 : a + uint32_t(n);
   }
   address = a;
+  PatternShift[0] = low;
+  PatternShift[1] = high;
+  AttributeShift = attributes;
 
-  const int firstDrawn = from < 2 ? 2 : from;
   if (to > firstDrawn) {
     const size_t bytes = size_t(to - firstDrawn) * 8;
     std::memcpy(LineOutput, streamAt + 8 * (firstDrawn - 2) + (FineX & 7), bytes);
     LineOutput += bytes;
   }
-  // The shift registers as if every tile had gone through them: the last four steps' bytes
-  // and the last two palettes.
-  PatternShift[0] = uint32_t(lowAt[to - 4]) << 24 | uint32_t(lowAt[to - 3]) << 16 |
-                    uint32_t(lowAt[to - 2]) << 8 | lowAt[to - 1];
-  PatternShift[1] = uint32_t(highAt[to - 4]) << 24 | uint32_t(highAt[to - 3]) << 16 |
-                    uint32_t(highAt[to - 2]) << 8 | highAt[to - 1];
-  AttributeShift = uint32_t(paletteAt[to - 1]) << 2 | paletteAt[to - 2];
+}
+
+static void FetchPlain(int from, int to, uint32_t& address, uint32_t base, uint32_t fy,
+                       uint8_t* const* pages) {
+  // The catch-up as a line opens reaches no further than the two pipeline steps, which draw
+  // nothing: their tiles only go into the shift registers.
+  if (to <= 2) {
+    for (int x = from; x < to; x++) PlainFetch(address, base, fy, pages);
+    return;
+  }
+  // The pattern row fy of tile t is at rows[t >> 6] + (t & 63) * 16: the four 1 KB pages of
+  // the table, each entered at row fy of its first tile.
+  const uint8_t* rows[4];
+  for (uint32_t k = 0; k < 4; k++) {
+    const uint32_t page = (base >> 10) + k;
+    rows[k] = pages[page] + (page * 0x400 + fy);
+  }
+  // Most often the four pages lie one after another in memory (a bank of 4 KB or more, or
+  // neighbouring smaller banks), and one pointer reaches every tile.
+  const auto at = [&rows](int k) { return reinterpret_cast<uintptr_t>(rows[k]); };
+  if (at(1) - at(0) == 0x400 && at(2) - at(0) == 0x800 && at(3) - at(0) == 0xC00) {
+    const uint8_t* const table = rows[0];
+    FetchRuns(from, to, address, [table](uint32_t tile) { return table + tile * 16; });
+  } else {
+    FetchRuns(from, to, address, [&rows](uint32_t tile) { return rows[tile >> 6] + (tile & 63) * 16; });
+  }
 }
 
 // Boards that latch on the fetch address (MMC2/MMC4, A12 counters) see every nametable and
@@ -320,11 +339,8 @@ void RenderBackground(int lastPixel) {
     return;
   }
 
+  // Every path draws through QuadColours, whose colour 0 carries the transparency bit.
   RefreshQuadColours();
-  PaletteRam[0] |= 0x40;
-  PaletteRam[4] |= 0x40;
-  PaletteRam[8] |= 0x40;
-  PaletteRam[12] |= 0x40;
   uint32_t a = VramAddress;
   uint32_t fy = (a >> 12) & 7;
   uint32_t base = (PpuControl & 0x10) ? 0x1000 : 0;
@@ -341,10 +357,6 @@ void RenderBackground(int lastPixel) {
   } else {
     FetchPlain(FirstTile, lastTile, a, base, fy, ChrPages);
   }
-  PaletteRam[0] &= 0x3F;
-  PaletteRam[4] &= 0x3F;
-  PaletteRam[8] &= 0x3F;
-  PaletteRam[12] &= 0x3F;
   VramAddress = a;
 
   if (FirstTile <= 2 && 2 < lastTile && !(PpuMask & 0x02)) std::memset(LineStart, backdrop, 8);

@@ -113,9 +113,20 @@ TEST_F(RenderTest, StaticScreensMatchThePerPixelReference) {
       Mmc5ChrMask4k = 1;
       for (int i = 0; i < 8; i++) Mmc5SpritePages[i] = Mmc5BackgroundPages[i] = chr_;
     }
+    // Every other round the same CHR through 1 KB pages that lie in memory in reverse order,
+    // as a board with 1 KB banks can map them.
+    static uint8_t reversedPages[0x2000];
+    if (round % 2 == 1) {
+      for (uint32_t i = 0; i < 8; i++) {
+        uint8_t* page = reversedPages + (7 - i) * kChrPageSize;
+        std::memcpy(page, chr_ + i * kChrPageSize, kChrPageSize);
+        ChrPages[i] = PageEntry(page, i * kChrPageSize);
+      }
+    }
     Show(s);
     ClearMmc5Values();
     PpuAddressHook = nullptr;
+    for (int i = 0; i < 8; i++) ChrPages[i] = chr_;
     // The palette as written: entries 4, 8 and 12 (and their mirrors) follow entry 0.
     const uint8_t* palette = PaletteRam;
     int mismatches = 0;
