@@ -11,6 +11,10 @@
 
 namespace cpu_ops {
 
+// Skips whole laps of a wait loop that the instruction at Cpu.PC has just closed by jumping
+// back to `head` (plain interpreter only; cpu/run_frame.h).
+inline void SkipIdleLaps(uint16_t head);
+
 template <class M>
 struct Addressing {
   uint16_t pc;  // working PC: the next byte to consume
@@ -48,6 +52,14 @@ struct Addressing {
   CPU_INLINE void Jump(uint16_t target) {
     pc = target;
     M::TrackPc(pc);
+  }
+  // JMP absolute; `JMP *` may be a wait loop.
+  CPU_INLINE void JumpAbsolute() {
+    uint16_t target = OperandWord();
+    if constexpr (!M::kHooked)
+      if (target == uint16_t(pc - 3)) [[unlikely]]
+        SkipIdleLaps(target);
+    Jump(target);
   }
 
   // ---- Stack: RAM at 0x100 + S, 8-bit wrap, no dummy reads ----
@@ -138,6 +150,10 @@ struct Addressing {
     uint16_t target = uint16_t(pc + int8_t(offset));
     AddCycles(((target ^ pc) & 0xFF00) ? 2 : 1);
     Jump(target);
+    // Back onto a two- or three-byte instruction just before: may be a wait loop.
+    if constexpr (!M::kHooked)
+      if (uint8_t(offset + 5) < 2) [[unlikely]]
+        SkipIdleLaps(target);
   }
 };
 

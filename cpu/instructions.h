@@ -218,7 +218,7 @@ CPU_INLINE uint16_t ExecuteInstruction(uint8_t opcode, uint16_t pc) {
     case 0x28: Cpu.P = a.Pull(); break;  // exact byte; prevP keeps the old I for one more instruction
 
     // ---- Jumps, calls, returns, BRK ----
-    case 0x4C: a.Jump(a.OperandWord()); break;
+    case 0x4C: a.JumpAbsolute(); break;
     case 0x6C: {  // the pointer's high byte does not carry
       uint16_t pointer = a.OperandWord();
       uint16_t low = M::Read(pointer);

@@ -114,6 +114,78 @@ CPU_INLINE void StepAfterFetch(int32_t elapsed) {
   AdvanceApu(elapsed);
 }
 
+// Whether the poll before the next fetch would act. A level IRQ held while interrupts are
+// masked is the common standing request (the frame counter's flag in many games): with
+// nothing else pending the poll would do nothing, so it is skipped.
+CPU_INLINE bool InterruptPollDue() {
+  return Cpu.interruptRequests &&
+         ((Cpu.interruptRequests & (ReqReset | ReqNmiDelayed | ReqNmi | IrqDebug)) || !(Cpu.prevP & FlagI));
+}
+
+// ==== Idle laps: wait loops of the plain run, skipped whole ====
+// Games idle in `JMP *` or in a load and a conditional branch back to it (`LDA flag / BMI`)
+// until an interrupt changes the flag. With the code and the loaded byte in direct pages
+// (plain memory, no handler to see the reads) nothing but the processor runs during a lap,
+// so every lap leaves memory, registers, P, prevP and the data bus as the one before and
+// moves only the clocks. A lap can therefore be skipped by charging its cycles, as long as
+// nothing would have happened during it: no poll that acts (requests and the I of prevP
+// stay as they are), no cycle hook, no audio event (its countdown stays above 0 after every
+// fetch; the DMC fetch and the frame IRQ come from there) and the run's stop not reached.
+// Only laps that end before all of these are skipped; the loop runs the rest one by one, so
+// every event falls on the cycle it did. Called by the plain JMP and taken branches that land
+// where a wait loop would start, with the charges of the jump itself already made.
+inline void SkipIdleLaps(uint16_t head) {
+  // Most calls come too near the stop or an audio event for even the shortest lap (`JMP *`,
+  // 3 cycles; a branch leaves at most 2 pending): those leave at once.
+  const int32_t toStop = int32_t(RunStopTimestamp - CpuTimestamp) - 1;
+  if (toStop < 3 || ApuEventCountdown - Cpu.pendingCycles + 1 < 3) return;
+  if (CpuCycleHook || InterruptPollDue()) return;
+  const uint16_t branch = Cpu.PC;
+  const bool selfJump = branch == head;
+  const uint32_t last = uint32_t(branch) + (selfJump ? 2 : 1);  // the loop's last code byte
+  const uint8_t* code = DirectReadPages[head >> 11];
+  if (last > 0xFFFF || !code || code != DirectReadPages[last >> 11]) return;
+  const uint8_t first = code[head];
+
+  uint8_t* loaded = nullptr;  // the register the load sets
+  uint8_t value = 0, p = Cpu.P, extra = 0;
+  int32_t lap = CycleTable[first];
+  if (!selfJump) {  // else `JMP *`
+    // LDY, LDA or LDX, zero page or absolute ($A4-$A6, $AC-$AE).
+    if ((first & 0xF4) != 0xA4 || (first & 3) == 3) return;
+    uint8_t* const registers[3] = {&Cpu.Y, &Cpu.A, &Cpu.X};
+    loaded = registers[first & 3];
+    const bool absolute = first & 0x08;
+    if (branch - head != (absolute ? 3 : 2)) return;
+    const uint32_t address = absolute ? code[head + 1] | (code[head + 2] << 8) : code[head + 1];
+    const uint8_t* data = absolute ? DirectReadPages[address >> 11] : RAM;
+    if (!data) return;
+    value = data[address];
+    p = uint8_t((Cpu.P & ~(FlagN | FlagZ)) | NzFlagTable[value]);
+    // A conditional branch: bits 7-6 pick N, V, C or Z, bit 5 the value it is taken on.
+    static constexpr uint8_t kBranchFlags[4] = {FlagN, FlagV, FlagC, FlagZ};
+    const uint8_t opcode = code[branch];
+    if ((opcode & 0x1F) != 0x10 || !(p & kBranchFlags[opcode >> 6]) != !(opcode & 0x20)) return;
+    extra = ((head ^ (branch + 2)) & 0xFF00) ? 2 : 1;
+    lap += CycleTable[opcode] + extra;
+  }
+
+  // Laps that end before the stop, and after whose every fetch the audio countdown stays
+  // above 0: the fetches count it down by the lap's cycles, the first also by what the last
+  // instruction left pending, and the last lap leaves its branch cycles pending.
+  const int32_t toEvent = ApuEventCountdown - Cpu.pendingCycles + extra - 1;
+  const int32_t laps = (toStop < toEvent ? toStop : toEvent) / lap;
+  if (laps <= 0) return;
+  CpuTimestamp += uint32_t(laps * lap);
+  ApuEventCountdown -= laps * lap + Cpu.pendingCycles - extra;
+  Cpu.pendingCycles = extra;
+  // The state the last lap leaves: the load's register and flags (P at the branch's fetch is
+  // prevP; the poll looks only at its I, which the load leaves), the last byte read.
+  if (loaded) *loaded = value;
+  Cpu.P = Cpu.prevP = p;
+  Cpu.dataBus = code[last];
+}
+
 template <class M>
 inline void RunCpu(int32_t dots) {
   Cpu.cycleBudget += dots * (PalEmulation ? 15 : 16);
@@ -122,11 +194,7 @@ inline void RunCpu(int32_t dots) {
   FetchStepLimit = CpuCycleHook ? INT32_MAX : 0;
   uint16_t pc = Cpu.PC;
   for (;;) {
-    // A level IRQ held while interrupts are masked is the common standing request (the
-    // frame counter's flag in many games): with nothing else pending the poll would do
-    // nothing, so it is skipped.
-    if (Cpu.interruptRequests &&
-        ((Cpu.interruptRequests & (ReqReset | ReqNmiDelayed | ReqNmi | IrqDebug)) || !(Cpu.prevP & FlagI))) {
+    if (InterruptPollDue()) {
       pc = PollInterrupts<M>(pc);
       if (clock.Spent()) {
         Cpu.prevP = Cpu.P;
