@@ -88,8 +88,7 @@ void ApplySettingDefaults() {
   std::memset(CustomPaletteSetting, 0, sizeof(CustomPaletteSetting));
   UserInputDevices[0] = UserInputDevices[1] = 1;
   UserInputDevices[2] = 0;
-  const int32_t mode[6] = {320, 240, 8, 0, 1, 1};
-  std::memcpy(CustomVideoMode, mode, sizeof(mode));
+  std::memcpy(CustomVideoMode, kDefaultCustomVideoMode, sizeof(CustomVideoMode));
   CustomModeSpecial = 0;
   FirstLineNtsc = 8;
   LastLineNtsc = 231;

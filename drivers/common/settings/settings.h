@@ -85,6 +85,8 @@ extern uint8_t CustomPaletteSetting[64 * 3];    // "cpalette"
 extern int32_t UserInputDevices[3];      // "InputType" / "UsrInputType": port 1, port 2, expansion
 // "vmcx" "vmcy" "vmcb" "vmcf" "vmcxs" "vmcys": the first six words of the custom video mode.
 extern int32_t CustomVideoMode[6];
+// The custom mode a new configuration starts with.
+inline constexpr int32_t kDefaultCustomVideoMode[6] = {320, 240, 8, 0, 1, 1};
 extern int32_t CustomModeSpecial;        // "vmspecial" 0-4
 extern int32_t FirstLineNtsc;            // "srendline"
 extern int32_t LastLineNtsc;             // "erendline"

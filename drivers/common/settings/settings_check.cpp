@@ -104,8 +104,8 @@ void ValidateSettings() {
   Clamp(WindowedSync, 0, 2, 0);
   Clamp(FullScreenSync, 0, 3, 0);
   // The custom mode's width, height and scales: what the video dialog can hold.
-  const int32_t customDefaults[6] = {320, 240, 8, 0, 1, 1};
-  for (int word : {0, 1, 4, 5}) Clamp(CustomVideoMode[word], 0, kMaxCustomModeNumber, customDefaults[word]);
+  for (int word : {0, 1, 4, 5})
+    Clamp(CustomVideoMode[word], 0, kMaxCustomModeNumber, kDefaultCustomVideoMode[word]);
   // An empty override names no folder: MakeFilePath would form paths at the drive root.
   for (char*& dir : OverrideDirs)
     if (dir && !*dir) FreeString(dir);
