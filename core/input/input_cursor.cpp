@@ -1,6 +1,7 @@
 // The cursor images the pointing devices draw over the finished picture: the light gun's
 // crosshair and the arrow of the Hyper Shot gun and the drawing tablet.
 #include "core/input/input.h"
+#include "core/ppu/video.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ constexpr char kPointer[19][12] = {
 // edges of the picture.
 template <int Rows, int Columns, typename Paint>
 void DrawImage(uint8_t* frame, const char (&image)[Rows][Columns], int32_t left, int32_t top, Paint paint) {
+  SettleBackBuffer();
   for (int32_t r = 0; r < Rows; r++) {
     int64_t y = int64_t(top) + r;
     if (y < 0 || y >= kHeight) continue;

@@ -107,6 +107,7 @@ void TakePads() {
 
 void DrawNsfScreen(uint8_t* frame) {
   if (!frame || !Nsf.screenEnabled) return;
+  SettleBackBuffer();
   std::memset(frame, 0, kWidth * kHeight);
 
   int32_t* samples = nullptr;

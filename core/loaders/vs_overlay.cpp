@@ -32,6 +32,7 @@ void VsDrawDipSwitches(uint8_t* frame) {
   // Above the bottom of the picture, where the message band does not reach.
   int32_t top = OverlayBottomRow() - 40;
   if (top < 0) return;
+  SettleBackBuffer();
   for (int n = 0; n < 8; n++) {
     int32_t x = kLeft + n * kSwitchStep;
     FillBox(frame, x - 1, top - 1, kSwitchWidth + 2, kSwitchHeight + 2, kFrameColour);

@@ -314,7 +314,7 @@ void PowerUpConsole() {
   if (!CurrentGame) return;
   for (auto step : PowerOnSteps)
     if (step) step();
-  if (FrameBackBuffer) std::memset(FrameBackBuffer, 0, kFramePixels);
+  ClearBackBuffer();
 }
 
 void ResetConsole() {
@@ -324,7 +324,7 @@ void ResetConsole() {
   ResetApu();
   PpuReset();
   RequestCpuReset();
-  if (FrameBackBuffer) std::memset(FrameBackBuffer, 0, kFramePixels);
+  ClearBackBuffer();
 }
 
 void RequestResetOrPower(int32_t power) {
@@ -354,7 +354,7 @@ void EmulateOneFrame(uint8_t** frame, int32_t** sound, int32_t* count, int32_t s
     PauseFlags &= ~PAUSE_PAUSED;
   } else if ((PauseFlags & PAUSE_PAUSED) || IsBotInputEnabled()) {
     // No time passes: the last frame is shown again with fresh overlays.
-    std::memcpy(XBuf, FrameBackBuffer, kFramePixels);
+    RestoreBackBuffer();
     PutFrame();
     *frame = XBuf;
     *sound = SoundBuffer;
@@ -370,6 +370,7 @@ void EmulateOneFrame(uint8_t** frame, int32_t** sound, int32_t* count, int32_t s
   }
   ReadControllers();
   if (GameGenieState != 1) ApplyRamCheats();
+  PrepareFrameBuffer(skip);
   RunPpuFrameStep(skip);
   int32_t samples = FlushSoundStep();
   CpuTimestampBase += CpuTimestamp;

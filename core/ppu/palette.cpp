@@ -192,6 +192,7 @@ void DrawAdjustBar(uint8_t* frame) {
   if (!AdjustBarFrames) return;
   AdjustBarFrames--;
   if (!frame || (AdjustMode != 1 && AdjustMode != 2)) return;
+  SettleBackBuffer();
   if (AdjustMode == 1)
     DrawText(frame + 180 * 256 + 116, 256, "Hue", 0x85);
   else

@@ -18,9 +18,11 @@
 #include "core/ppu/palette.h"
 #include "core/ppu/png.h"
 #include "core/states/save_state.h"
+#include "cpu/cpu.h"
 
 uint8_t* XBuf = nullptr;
 uint8_t* FrameBackBuffer = nullptr;
+int32_t BackBufferOwed = 0;
 char MessageText[kMessageTextSize];
 int32_t MessageFrames = 0;
 int32_t ScreenshotRequested = 0;
@@ -49,6 +51,33 @@ void DestroyFrameBuffers() {
   XBuf = nullptr;
   FreeMemory(FrameBackBuffer);
   FrameBackBuffer = nullptr;
+  BackBufferOwed = 0;
+}
+
+void SettleBackBuffer() {
+  if (!BackBufferOwed) return;
+  BackBufferOwed = 0;
+  if (XBuf && FrameBackBuffer) std::memcpy(FrameBackBuffer, XBuf, kFramePixels);
+}
+
+void PrepareFrameBuffer(int32_t skip) {
+  // Only a frame whose PutFrame marks a new picture may drop the owed one. The hooked
+  // interpreter can stop halfway for the debugger, whose user may save a state or pause
+  // with the picture half drawn, so such a frame settles too.
+  bool replaces = !skip && !IsPaused() && !IsNsfGame() && CpuInterpreter == RunCpuPlain;
+  if (replaces)
+    BackBufferOwed = 0;
+  else
+    SettleBackBuffer();
+}
+
+void RestoreBackBuffer() {
+  if (!BackBufferOwed && XBuf && FrameBackBuffer) std::memcpy(XBuf, FrameBackBuffer, kFramePixels);
+}
+
+void ClearBackBuffer() {
+  BackBufferOwed = 0;
+  if (FrameBackBuffer) std::memset(FrameBackBuffer, 0, kFramePixels);
 }
 
 static void TakeRequestedScreenshot() {
@@ -76,10 +105,10 @@ int32_t PutFrame() {
     TakeRequestedScreenshot();
   } else {
     // The AVI and the back buffer get the picture without overlays; a paused frame reaches
-    // neither.
+    // neither. The back buffer gets it when the first overlay draws, if one does.
     if (!IsPaused()) {
       ZELVD_WriteAviFrame(XBuf);
-      if (FrameBackBuffer) std::memcpy(FrameBackBuffer, XBuf, kFramePixels);
+      BackBufferOwed = 1;
     }
     // Before the overlays, so the PNG shows only the game's picture.
     TakeRequestedScreenshot();

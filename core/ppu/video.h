@@ -14,9 +14,14 @@ constexpr int32_t kMessageFrames = 180;
 constexpr uint32_t kMessageTextSize = 80;  // at most 79 characters and the terminator
 
 struct SharedBlock;
-extern uint8_t* XBuf;             // "zelv.XBuf", or private memory in a second instance
-extern SharedBlock XBufShared;    // how XBuf was made
-extern uint8_t* FrameBackBuffer;  // the last frame output while not paused
+extern uint8_t* XBuf;           // "zelv.XBuf", or private memory in a second instance
+extern SharedBlock XBufShared;  // how XBuf was made
+// The clean picture of the last frame output while not paused, filled lazily: a shown frame
+// only marks XBuf as holding the picture the back buffer is owed, and whatever is about to
+// change XBuf first settles the debt (SettleBackBuffer). Most frames draw no overlay, so
+// most pictures are never copied.
+extern uint8_t* FrameBackBuffer;
+extern int32_t BackBufferOwed;  // 1 while XBuf holds the picture the back buffer lacks
 
 extern char MessageText[kMessageTextSize];
 extern int32_t MessageFrames;        // frames left to show MessageText
@@ -26,6 +31,15 @@ extern int32_t ScreenshotRequested;  // the next PutFrame writes a PNG
 int32_t CreateFrameBuffers();
 // Releases both the way they were made.
 void DestroyFrameBuffers();
+// Before anything changes XBuf or reads the back buffer: copies the owed picture over.
+void SettleBackBuffer();
+// Before the next frame draws into XBuf: one that will be shown while not paused brings the
+// next picture, so the owed one is dropped; any other frame settles it first.
+void PrepareFrameBuffer(int32_t skip);
+// The paused frame's start: the last clean picture back in XBuf.
+void RestoreBackBuffer();
+// Power and reset: a black back buffer, which then holds the picture.
+void ClearBackBuffer();
 // Output step of a drawn frame (also of the frozen frame while paused); returns 1.
 int32_t PutFrame();
 // Output step of a skipped frame; returns 0.

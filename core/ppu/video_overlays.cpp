@@ -37,6 +37,7 @@ void DrawMessage(uint8_t* frame) {
   MessageFrames--;
   int32_t b = OverlayBottomRow();
   if (b < 20 || !frame) return;
+  SettleBackBuffer();
   int32_t top = b - 20;
   for (int32_t i = 0; i < 14; i++) {
     uint8_t* row = frame + (top + i) * kPitch;
@@ -82,6 +83,7 @@ void DrawStatusIcon(uint8_t* frame, int32_t icon) {
                                     : nullptr;
   int32_t b = OverlayBottomRow();
   if (!runs || !frame || b < 28) return;
+  SettleBackBuffer();
   // A shadow, then the icon one row up and one column right.
   DrawIconPass(frame + (b - 27) * kPitch + 239, runs, 0);
   DrawIconPass(frame + (b - 28) * kPitch + 240, runs, 4);
@@ -122,6 +124,7 @@ void DrawSlotIndicator(uint8_t* frame, const int32_t hasFile[10], int32_t select
   int32_t b = OverlayBottomRow();
   if (!frame || b < 35) return;
   if (!SlotImagesReady) BuildSlotImages();
+  SettleBackBuffer();
   for (int32_t j = 1; j <= 10; j++) {
     int32_t slot = j % 10;
     const uint8_t* image = SlotImages + (j - 1) * kSlotStride;
@@ -166,6 +169,7 @@ void DrawInputDisplay(uint8_t* frame, int32_t pads, uint32_t padBytes) {
   if (pads > 4) pads = 4;
   int32_t b = OverlayBottomRow();
   if (!frame || pads <= 0 || b < 9) return;
+  SettleBackBuffer();
   static const ButtonShape kCrossCentre = {3, 3, 3, 3, 0};
   for (int32_t p = 0; p < pads; p++) {
     uint8_t* box = frame + (b - 9) * kPitch + 20 + 56 * p;

@@ -120,6 +120,7 @@ int32_t SaveStateFile(FILE* file) {
          WriteMovieStateData(file) == dataSize;
   }
   if (ok && FrameBackBuffer) {
+    SettleBackBuffer();
     ok = WriteSectionHeader(file, STATE_SECTION_SCREEN, kFrameBufferSize, &total) &&
          WriteExact(file, FrameBackBuffer, kFrameBufferSize);
   }
@@ -321,6 +322,9 @@ static bool ReadMovieSection(FILE* file, uint32_t length, int32_t* result) {
 // picture); a load shows it when the records are put in place.
 static bool ReadScreenSection(FILE* file, uint32_t length, int32_t* result) {
   if (!FrameBackBuffer) return SkipFileBytes(file, length);
+  // The state's picture replaces the owed one; a short one leaves the rest of the back
+  // buffer as it was, so the debt is settled first.
+  SettleBackBuffer();
   uint32_t take = length < kFrameBufferSize ? length : kFrameBufferSize;
   uint8_t* into = StateValidateOnly ? FrameBackBuffer : StageRecord(FrameBackBuffer, take, false);
   if (!into || !ReadExact(file, into, take)) {

@@ -18,6 +18,9 @@ std::vector<std::string> LogMessages;
 std::vector<std::string> ErrorBoxes;
 bool AviRecording = false;
 std::vector<uint8_t> AviAudio;
+bool KeepAviFrame = false;
+std::vector<uint8_t> AviFrame;
+int StatusIcon = 0;
 
 namespace {
 struct TempBase {
@@ -55,6 +58,9 @@ void Reset() {
   ErrorBoxes.clear();
   AviRecording = false;
   AviAudio.clear();
+  KeepAviFrame = false;
+  AviFrame.clear();
+  StatusIcon = 0;
 }
 
 }  // namespace driver_double
@@ -96,7 +102,7 @@ void ZELVD_GetPaletteEntry(uint8_t index, uint8_t* r, uint8_t* g, uint8_t* b) {
   *b = PaletteEntries[index][2];
 }
 
-int ZELVD_GetStatusIcon() { return 0; }
+int ZELVD_GetStatusIcon() { return driver_double::StatusIcon; }
 void ZELVD_BlitFrame(const uint8_t*) {}
 void ZELVD_ProcessWindowEvents() {}
 void ZELVD_RefreshPpuView(int) {}
@@ -113,7 +119,9 @@ void ZELVD_RunMacroFrame() { RunMacroFrame(); }
 void ZELVD_RecordMacroInput(uint8_t pad1, uint8_t pad2) { RecordMacroInput(pad1, pad2); }
 void ZELVD_SaveMacroState(int slot) { SaveMacroState(slot); }
 int ZELVD_LoadMacroState(int slot) { return LoadMacroState(slot); }
-void ZELVD_WriteAviFrame(const uint8_t*) {}
+void ZELVD_WriteAviFrame(const uint8_t* frame) {
+  if (driver_double::KeepAviFrame) driver_double::AviFrame.assign(frame, frame + 65536);
+}
 void ZELVD_WriteAviAudio(const void* samples, int32_t count) {
   const auto* bytes = static_cast<const uint8_t*>(samples);
   size_t size = static_cast<size_t>(count) * (SampleShift ? 2 : 1);

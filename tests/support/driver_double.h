@@ -17,11 +17,17 @@ extern std::vector<std::string> ErrorBoxes;
 // SampleShift is set, else 8-bit).
 extern bool AviRecording;
 extern std::vector<uint8_t> AviAudio;
+// While KeepAviFrame is set, the 65,536 bytes of each frame handed to ZELVD_WriteAviFrame
+// replace AviFrame.
+extern bool KeepAviFrame;
+extern std::vector<uint8_t> AviFrame;
+// What ZELVD_GetStatusIcon answers (the front end's "show the status icon" setting).
+extern int StatusIcon;
 
 // A fresh directory, created on first use and removed at process exit.
 const std::string& BaseDir();
 
-// Forgets the recorded messages.
+// Forgets the recorded messages and frames; the status icon is off again.
 void Reset();
 
 }  // namespace driver_double

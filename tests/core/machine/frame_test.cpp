@@ -57,6 +57,7 @@ TEST_F(FrameTest, SkippedFrameGivesNoPictureButFullSound) {
 
 TEST_F(FrameTest, PausedShowsTheBackBufferAndNoTimePasses) {
   Emulate();
+  SettleBackBuffer();                     // as every overlay does before it draws
   std::memset(XBuf, 0x99, kFramePixels);  // overlays drawn over the last frame
   TogglePause();
   Emulate();

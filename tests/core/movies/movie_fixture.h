@@ -70,6 +70,7 @@ inline uint32_t ScriptPads(int frame, uint32_t seed = 0) {
 // One frame's picture (without the on-screen messages, which differ between recording and
 // replay), work RAM and processor time.
 inline uint64_t Print() {
+  SettleBackBuffer();
   uint64_t picture = rom_harness::Fnv1a64(FrameBackBuffer, 256 * 240);
   return rom_harness::RamHash() * 1099511628211ull ^ picture ^ (CpuTimestampBase << 1);
 }
