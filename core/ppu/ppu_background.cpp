@@ -182,7 +182,9 @@ static void FetchRuns(int from, int to, uint32_t& address, PatternRowOf patternO
   uint32_t low = PatternShift[0], high = PatternShift[1], attributes = AttributeShift;
   const int firstDrawn = from < 2 ? 2 : from;
   if (to > firstDrawn) {
-    for (int k = 0; k < 2; k++) {  // steps from-2 and from-1, in bytes 1 and 0 of the registers
+    // Steps from-2 and from-1, in bytes 1 and 0 of the registers; steps before 0 belong to
+    // the line before and are never drawn.
+    for (int k = from < 2 ? 2 - from : 0; k < 2; k++) {
       const uint32_t s = 8 * uint32_t(1 - k);
       const uint64_t pixels = RowPixels((low >> s) & 0xFF, (high >> s) & 0xFF, (attributes >> (2 * k)) & 3);
       std::memcpy(streamAt + 8 * (from - 2 + k), &pixels, 8);
