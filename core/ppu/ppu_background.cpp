@@ -35,20 +35,24 @@ static bool QuadColoursBuilt = false;
 static uint64_t OlderTilePixels[8];
 
 // A pattern byte's two 4-pixel halves as QuadColours wants them: its left half (high nibble)
-// in bits 0-3 and its right half in bits 8-11. For a row's two plane bytes,
-// PlaneHalves[low] | PlaneHalves[high] << 4 then holds the QuadColours index of the left four
-// pixels in its low byte and of the right four in its high byte.
-static uint16_t PlaneHalves[256];
+// in bits 0-3 and its right half in bits 8-11, and for the high plane the same four bits
+// higher. For a row's two plane bytes, PlaneHalves[0][low] | PlaneHalves[1][high] then holds
+// the QuadColours index of the left four pixels in its low byte and of the right four in its
+// high byte.
+static uint32_t PlaneHalves[2][256];
 
 void BuildPpuTables() {
   for (uint32_t x = 0; x < 8; x++) OlderTilePixels[x] = ~uint64_t(0) >> (8 * x);
-  for (uint32_t b = 0; b < 256; b++) PlaneHalves[b] = uint16_t((b >> 4) | (b & 0x0F) << 8);
+  for (uint32_t b = 0; b < 256; b++) {
+    PlaneHalves[0][b] = (b >> 4) | (b & 0x0F) << 8;
+    PlaneHalves[1][b] = PlaneHalves[0][b] << 4;
+  }
   QuadColoursBuilt = false;
 }
 
 // The 8 pixels of one pattern row in one palette, pixel k in byte k.
 static inline uint64_t RowPixels(uint32_t low, uint32_t high, uint32_t palette) {
-  const uint32_t halves = PlaneHalves[low] | uint32_t(PlaneHalves[high]) << 4;
+  const uint32_t halves = PlaneHalves[0][low] | PlaneHalves[1][high];
   const uint32_t* colours = QuadColours[palette];
   return colours[halves & 0xFF] | uint64_t(colours[halves >> 8]) << 32;
 }
