@@ -25,8 +25,10 @@ void (*InputScanlineHook)(uint8_t*, uint8_t*, uint32_t, int);
 // four pixels' pattern bits (low plane in bits 0-3, high plane in bits 4-7, leftmost pixel in
 // the top bit of each), the four palette RAM colours, one byte per pixel, leftmost pixel in
 // the lowest byte; colour 0 of a palette carries the transparency bit 0x40 that sprites test.
+// Each comes twice, in the low word for a row's left four pixels and in the high word for
+// its right four, so that a row is one or of two entries.
 // Rebuilt when the background palettes differ from the ones it was built from.
-static uint32_t QuadColours[4][256];
+static uint64_t QuadColours[4][2][256];
 static uint8_t QuadPalette[16];
 static bool QuadColoursBuilt = false;
 
@@ -53,8 +55,8 @@ void BuildPpuTables() {
 // The 8 pixels of one pattern row in one palette, pixel k in byte k.
 static inline uint64_t RowPixels(uint32_t low, uint32_t high, uint32_t palette) {
   const uint32_t halves = PlaneHalves[0][low] | PlaneHalves[1][high];
-  const uint32_t* colours = QuadColours[palette];
-  return colours[halves & 0xFF] | uint64_t(colours[halves >> 8]) << 32;
+  const uint64_t (*colours)[256] = QuadColours[palette];
+  return colours[0][halves & 0xFF] | colours[1][halves >> 8];
 }
 
 static void RefreshQuadColours() {
@@ -69,7 +71,8 @@ static void RefreshQuadColours() {
         uint32_t c = ((i >> (3 - k)) & 1) | (((i >> (7 - k)) & 1) << 1);
         v |= uint32_t(colour[c]) << (8 * k);
       }
-      QuadColours[p][i] = v;
+      QuadColours[p][0][i] = v;
+      QuadColours[p][1][i] = uint64_t(v) << 32;
     }
   }
   QuadColoursBuilt = true;
