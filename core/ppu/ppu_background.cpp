@@ -232,7 +232,12 @@ static void FetchRuns(int from, int to, uint32_t& address, PatternRowOf patternO
 
   if (to > firstDrawn) {
     const size_t bytes = size_t(to - firstDrawn) * 8;
-    std::memcpy(LineOutput, streamAt + 8 * (firstDrawn - 2) + (FineX & 7), bytes);
+    const uint8_t* const drawn = streamAt + 8 * (firstDrawn - 2) + (FineX & 7);
+    // Most lines are drawn whole in one go; a copy of fixed size needs no length loop.
+    if (bytes == 256)
+      std::memcpy(LineOutput, drawn, 256);
+    else
+      std::memcpy(LineOutput, drawn, bytes);
     LineOutput += bytes;
   }
 }
