@@ -55,7 +55,7 @@ void BuildPpuTables() {
 // The 8 pixels of one pattern row in one palette, pixel k in byte k.
 static inline uint64_t RowPixels(uint32_t low, uint32_t high, uint32_t palette) {
   const uint32_t halves = PlaneHalves[0][low] | PlaneHalves[1][high];
-  const uint64_t (*colours)[256] = QuadColours[palette];
+  const uint64_t(*colours)[256] = QuadColours[palette];
   return colours[0][halves & 0xFF] | colours[1][halves >> 8];
 }
 
