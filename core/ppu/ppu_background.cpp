@@ -84,6 +84,9 @@ void CatchUpPpu() {
   // huge distance and is simply drawn to its end.
   uint32_t elapsed = CpuTimestamp * uint32_t(kCpuCycleUnits) - LineStartTime;
   uint32_t dots = PalEmulation ? elapsed / 15 : elapsed >> 4;
+  // Before the beam has passed a whole tile there is nothing to fetch or draw (as a line
+  // opens, mostly).
+  if (dots < 8) return;
   if (dots > 0x10000) dots = 0x10000;
   RenderBackground(int(dots));
 }
