@@ -133,14 +133,14 @@ CPU_INLINE bool InterruptPollDue() {
 // fetch; the DMC fetch and the frame IRQ come from there) and the run's stop not reached.
 // Only laps that end before all of these are skipped; the loop runs the rest one by one, so
 // every event falls on the cycle it did. Called by the plain JMP and taken branches that land
-// where a wait loop would start, with the charges of the jump itself already made.
-inline void SkipIdleLaps(uint16_t head) {
+// where a wait loop would start, with the address of the jump (`branch`) and its charges
+// already made.
+inline void SkipIdleLaps(uint16_t head, uint16_t branch) {
   // Most calls come too near the stop or an audio event for even the shortest lap (`JMP *`,
   // 3 cycles; a branch leaves at most 2 pending): those leave at once.
   const int32_t toStop = int32_t(RunStopTimestamp - CpuTimestamp) - 1;
   if (toStop < 3 || ApuEventCountdown - Cpu.pendingCycles + 1 < 3) return;
   if (CpuCycleHook || InterruptPollDue()) return;
-  const uint16_t branch = Cpu.PC;
   const bool selfJump = branch == head;
   const uint32_t last = uint32_t(branch) + (selfJump ? 2 : 1);  // the loop's last code byte
   const uint8_t* code = DirectReadPages[head >> 11];
@@ -221,7 +221,6 @@ inline void RunCpu(int32_t dots) {
     Cpu.pendingCycles = 0;
     StepAfterFetch<M>(elapsed);
 
-    Cpu.PC = pc;
     M::TrackPc(uint16_t(pc + 1));
     pc = ExecuteInstruction<M>(opcode, uint16_t(pc + 1));
     if (clock.Spent()) break;  // an instruction started with budget runs to its end
