@@ -122,6 +122,27 @@ CPU_INLINE bool InterruptPollDue() {
          ((Cpu.interruptRequests & (ReqReset | ReqNmiDelayed | ReqNmi | IrqDebug)) || !(Cpu.prevP & FlagI));
 }
 
+// Whether the poll before the fetch after next could act, as far as the state of now tells:
+// that poll looks at the I of the P the next fetch keeps, which is P as it stands unless the
+// next instruction changes I (CLI, PLP and RTI arm the look when they run).
+CPU_INLINE bool InterruptPollPossible() {
+  return Cpu.interruptRequests &&
+         ((Cpu.interruptRequests & (ReqReset | ReqNmiDelayed | ReqNmi | IrqDebug)) || !(Cpu.P & FlagI));
+}
+
+// Whether to look at the requests before this fetch. The hooked run looks whenever any is up,
+// since a hook may change P behind the processor's back. The plain run looks only while
+// CpuPollArmed is set: while a poll could act, and once after anything that may have made one
+// able to (a request raised, I cleared), so a request masked by I that stands for a whole
+// frame costs nothing per instruction.
+template <class M>
+CPU_INLINE bool LookAtInterrupts() {
+  if constexpr (M::kHooked)
+    return InterruptPollDue();
+  else
+    return CpuPollArmed != 0;
+}
+
 // ==== Idle laps: wait loops of the plain run, skipped whole ====
 // Games idle in `JMP *` or in a load and a conditional branch back to it (`LDA flag / BMI`)
 // until an interrupt changes the flag. With the code and the loaded byte in direct pages
@@ -193,15 +214,19 @@ inline void RunCpu(int32_t dots) {
   const RunClock<M> clock;
   FetchStepLimit = CpuCycleHook ? INT32_MAX : 0;
   uint16_t pc = Cpu.PC;
+  if constexpr (!M::kHooked) CpuPollArmed = 1;
   for (;;) {
-    if (InterruptPollDue()) {
-      pc = PollInterrupts<M>(pc);
-      if (clock.Spent()) {
-        Cpu.prevP = Cpu.P;
-        Cpu.PC = pc;
-        clock.Settle();
-        return;
+    if (LookAtInterrupts<M>()) {
+      if (InterruptPollDue()) {
+        pc = PollInterrupts<M>(pc);
+        if (clock.Spent()) {
+          Cpu.prevP = Cpu.P;
+          Cpu.PC = pc;
+          clock.Settle();
+          return;
+        }
       }
+      if constexpr (!M::kHooked) CpuPollArmed = InterruptPollPossible();
     }
     if constexpr (M::kHooked) {
       Cpu.PC = pc;
