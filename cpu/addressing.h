@@ -11,9 +11,9 @@
 
 namespace cpu_ops {
 
-// Skips whole laps of a wait loop that the instruction at Cpu.PC has just closed by jumping
+// Skips whole laps of a wait loop that the instruction at `branch` has just closed by jumping
 // back to `head` (plain interpreter only; cpu/run_frame.h).
-inline void SkipIdleLaps(uint16_t head);
+inline void SkipIdleLaps(uint16_t head, uint16_t branch);
 
 template <class M>
 struct Addressing {
@@ -58,7 +58,7 @@ struct Addressing {
     uint16_t target = OperandWord();
     if constexpr (!M::kHooked)
       if (target == uint16_t(pc - 3)) [[unlikely]]
-        SkipIdleLaps(target);
+        SkipIdleLaps(target, target);
     Jump(target);
   }
 
@@ -127,6 +127,13 @@ struct Addressing {
   template <uint8_t (*Op)(uint8_t)>
   CPU_INLINE static void Modify(uint32_t ea) {
     uint8_t old = M::Read(ea);
+    if constexpr (!M::kHooked) {
+      // Work RAM and its mirrors: no handler sees the write-back, only the final byte stays.
+      if (uint8_t* page = DirectWritePages[ea >> 11]) {
+        page[ea] = Op(old);
+        return;
+      }
+    }
     M::Write(ea, old);
     M::Write(ea, Op(old));
   }
@@ -147,13 +154,14 @@ struct Addressing {
   CPU_INLINE void Branch(bool taken) {
     uint8_t offset = Operand();
     if (!taken) return;
+    const uint16_t next = pc;
     uint16_t target = uint16_t(pc + int8_t(offset));
     AddCycles(((target ^ pc) & 0xFF00) ? 2 : 1);
     Jump(target);
     // Back onto a two- or three-byte instruction just before: may be a wait loop.
     if constexpr (!M::kHooked)
       if (uint8_t(offset + 5) < 2) [[unlikely]]
-        SkipIdleLaps(target);
+        SkipIdleLaps(target, uint16_t(next - 2));
   }
 };
 

@@ -10,6 +10,7 @@ CpuState Cpu;
 CpuState CpuStateBackup;
 uint32_t CpuTimestamp = 0;
 uint64_t CpuTimestampBase = 0;
+int32_t CpuPollArmed = 1;
 uint8_t NzFlagTable[256];
 void (*CpuCycleHook)(int cycles) = nullptr;
 void (*CpuInterpreter)(int32_t dots) = RunCpuPlain;
@@ -56,13 +57,21 @@ void WriteDmaByte(uint32_t address, uint8_t value) {
   WriteHandlers[address](address, value);
 }
 
-void RaiseIrq(int32_t mask) { Cpu.interruptRequests |= mask; }
+// A request raised is looked at before the next fetch; one cleared needs no look.
+static void Raise(int32_t bits) {
+  Cpu.interruptRequests |= bits;
+  RequestCpuPoll();
+}
+void RaiseIrq(int32_t mask) { Raise(mask); }
 void ClearIrq(int32_t mask) { Cpu.interruptRequests &= ~mask; }
-void RequestNmi() { Cpu.interruptRequests |= ReqNmi; }
-void RequestDelayedNmi() { Cpu.interruptRequests |= ReqNmiDelayed; }
-void RequestDebugNmi() { Cpu.interruptRequests |= ReqNmi; }
-void RequestDebugIrq() { Cpu.interruptRequests |= IrqDebug; }
-void RequestCpuReset() { Cpu.interruptRequests = ReqReset; }
+void RequestNmi() { Raise(ReqNmi); }
+void RequestDelayedNmi() { Raise(ReqNmiDelayed); }
+void RequestDebugNmi() { Raise(ReqNmi); }
+void RequestDebugIrq() { Raise(IrqDebug); }
+void RequestCpuReset() {
+  Cpu.interruptRequests = ReqReset;
+  RequestCpuPoll();
+}
 
 void InitCpu() {
   std::memset(&Cpu, 0, sizeof Cpu);

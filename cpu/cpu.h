@@ -62,6 +62,11 @@ extern CpuState Cpu;
 extern CpuState CpuStateBackup;
 extern uint32_t CpuTimestamp;      // CPU cycles since the start of the current frame
 extern uint64_t CpuTimestampBase;  // "TSBS" CPU cycles of all finished frames
+// Set while the plain interpreter must look at the interrupt requests before its next fetch
+// (cpu/run_frame.h): whatever may let a pending request act (a request raised, I cleared by an
+// instruction) sets it with RequestCpuPoll.
+extern int32_t CpuPollArmed;
+inline void RequestCpuPoll() { CpuPollArmed = 1; }
 extern uint8_t NzFlagTable[256];
 
 // Called after every opcode fetch with the cycles elapsed since the previous one. Set it

@@ -205,7 +205,10 @@ CPU_INLINE uint16_t ExecuteInstruction(uint8_t opcode, uint16_t pc) {
     case 0x88: Ldy(uint8_t(Cpu.Y - 1)); break;
     case 0x18: Cpu.P &= ~FlagC; break;
     case 0x38: Cpu.P |= FlagC; break;
-    case 0x58: Cpu.P &= ~FlagI; break;  // takes effect for IRQs one instruction later
+    case 0x58:  // takes effect for IRQs one instruction later
+      Cpu.P &= ~FlagI;
+      RequestCpuPoll();
+      break;
     case 0x78: Cpu.P |= FlagI; break;
     case 0xB8: Cpu.P &= ~FlagV; break;
     case 0xD8: Cpu.P &= ~FlagD; break;  // D is only a bit: no decimal mode
@@ -215,7 +218,10 @@ CPU_INLINE uint16_t ExecuteInstruction(uint8_t opcode, uint16_t pc) {
     case 0x48: a.Push(Cpu.A); break;
     case 0x08: a.Push(Cpu.P | FlagB | FlagU); break;
     case 0x68: Lda(a.Pull()); break;
-    case 0x28: Cpu.P = a.Pull(); break;  // exact byte; prevP keeps the old I for one more instruction
+    case 0x28:  // exact byte; prevP keeps the old I for one more instruction
+      Cpu.P = a.Pull();
+      RequestCpuPoll();
+      break;
 
     // ---- Jumps, calls, returns, BRK ----
     case 0x4C: a.JumpAbsolute(); break;
@@ -242,6 +248,7 @@ CPU_INLINE uint16_t ExecuteInstruction(uint8_t opcode, uint16_t pc) {
     }
     case 0x40: {  // the pulled I applies to IRQs at once
       Cpu.P = Cpu.prevP = a.Pull();
+      RequestCpuPoll();
       uint16_t low = a.Pull();
       uint16_t high = a.Pull();
       a.Jump(uint16_t(low | (high << 8)));

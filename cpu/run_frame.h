@@ -122,6 +122,27 @@ CPU_INLINE bool InterruptPollDue() {
          ((Cpu.interruptRequests & (ReqReset | ReqNmiDelayed | ReqNmi | IrqDebug)) || !(Cpu.prevP & FlagI));
 }
 
+// Whether the poll before the fetch after next could act, as far as the state of now tells:
+// that poll looks at the I of the P the next fetch keeps, which is P as it stands unless the
+// next instruction changes I (CLI, PLP and RTI arm the look when they run).
+CPU_INLINE bool InterruptPollPossible() {
+  return Cpu.interruptRequests &&
+         ((Cpu.interruptRequests & (ReqReset | ReqNmiDelayed | ReqNmi | IrqDebug)) || !(Cpu.P & FlagI));
+}
+
+// Whether to look at the requests before this fetch. The hooked run looks whenever any is up,
+// since a hook may change P behind the processor's back. The plain run looks only while
+// CpuPollArmed is set: while a poll could act, and once after anything that may have made one
+// able to (a request raised, I cleared), so a request masked by I that stands for a whole
+// frame costs nothing per instruction.
+template <class M>
+CPU_INLINE bool LookAtInterrupts() {
+  if constexpr (M::kHooked)
+    return InterruptPollDue();
+  else
+    return CpuPollArmed != 0;
+}
+
 // ==== Idle laps: wait loops of the plain run, skipped whole ====
 // Games idle in `JMP *` or in a load and a conditional branch back to it (`LDA flag / BMI`)
 // until an interrupt changes the flag. With the code and the loaded byte in direct pages
@@ -133,14 +154,14 @@ CPU_INLINE bool InterruptPollDue() {
 // fetch; the DMC fetch and the frame IRQ come from there) and the run's stop not reached.
 // Only laps that end before all of these are skipped; the loop runs the rest one by one, so
 // every event falls on the cycle it did. Called by the plain JMP and taken branches that land
-// where a wait loop would start, with the charges of the jump itself already made.
-inline void SkipIdleLaps(uint16_t head) {
+// where a wait loop would start, with the address of the jump (`branch`) and its charges
+// already made.
+inline void SkipIdleLaps(uint16_t head, uint16_t branch) {
   // Most calls come too near the stop or an audio event for even the shortest lap (`JMP *`,
   // 3 cycles; a branch leaves at most 2 pending): those leave at once.
   const int32_t toStop = int32_t(RunStopTimestamp - CpuTimestamp) - 1;
   if (toStop < 3 || ApuEventCountdown - Cpu.pendingCycles + 1 < 3) return;
   if (CpuCycleHook || InterruptPollDue()) return;
-  const uint16_t branch = Cpu.PC;
   const bool selfJump = branch == head;
   const uint32_t last = uint32_t(branch) + (selfJump ? 2 : 1);  // the loop's last code byte
   const uint8_t* code = DirectReadPages[head >> 11];
@@ -193,15 +214,19 @@ inline void RunCpu(int32_t dots) {
   const RunClock<M> clock;
   FetchStepLimit = CpuCycleHook ? INT32_MAX : 0;
   uint16_t pc = Cpu.PC;
+  if constexpr (!M::kHooked) CpuPollArmed = 1;
   for (;;) {
-    if (InterruptPollDue()) {
-      pc = PollInterrupts<M>(pc);
-      if (clock.Spent()) {
-        Cpu.prevP = Cpu.P;
-        Cpu.PC = pc;
-        clock.Settle();
-        return;
+    if (LookAtInterrupts<M>()) {
+      if (InterruptPollDue()) {
+        pc = PollInterrupts<M>(pc);
+        if (clock.Spent()) {
+          Cpu.prevP = Cpu.P;
+          Cpu.PC = pc;
+          clock.Settle();
+          return;
+        }
       }
+      if constexpr (!M::kHooked) CpuPollArmed = InterruptPollPossible();
     }
     if constexpr (M::kHooked) {
       Cpu.PC = pc;
@@ -221,7 +246,6 @@ inline void RunCpu(int32_t dots) {
     Cpu.pendingCycles = 0;
     StepAfterFetch<M>(elapsed);
 
-    Cpu.PC = pc;
     M::TrackPc(uint16_t(pc + 1));
     pc = ExecuteInstruction<M>(opcode, uint16_t(pc + 1));
     if (clock.Spent()) break;  // an instruction started with budget runs to its end

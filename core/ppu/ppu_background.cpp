@@ -25,8 +25,10 @@ void (*InputScanlineHook)(uint8_t*, uint8_t*, uint32_t, int);
 // four pixels' pattern bits (low plane in bits 0-3, high plane in bits 4-7, leftmost pixel in
 // the top bit of each), the four palette RAM colours, one byte per pixel, leftmost pixel in
 // the lowest byte; colour 0 of a palette carries the transparency bit 0x40 that sprites test.
+// Each comes twice, in the low word for a row's left four pixels and in the high word for
+// its right four, so that a row is one or of two entries.
 // Rebuilt when the background palettes differ from the ones it was built from.
-static uint32_t QuadColours[4][256];
+static uint64_t QuadColours[4][2][256];
 static uint8_t QuadPalette[16];
 static bool QuadColoursBuilt = false;
 
@@ -35,22 +37,26 @@ static bool QuadColoursBuilt = false;
 static uint64_t OlderTilePixels[8];
 
 // A pattern byte's two 4-pixel halves as QuadColours wants them: its left half (high nibble)
-// in bits 0-3 and its right half in bits 8-11. For a row's two plane bytes,
-// PlaneHalves[low] | PlaneHalves[high] << 4 then holds the QuadColours index of the left four
-// pixels in its low byte and of the right four in its high byte.
-static uint16_t PlaneHalves[256];
+// in bits 0-3 and its right half in bits 8-11, and for the high plane the same four bits
+// higher. For a row's two plane bytes, PlaneHalves[0][low] | PlaneHalves[1][high] then holds
+// the QuadColours index of the left four pixels in its low byte and of the right four in its
+// high byte.
+static uint32_t PlaneHalves[2][256];
 
 void BuildPpuTables() {
   for (uint32_t x = 0; x < 8; x++) OlderTilePixels[x] = ~uint64_t(0) >> (8 * x);
-  for (uint32_t b = 0; b < 256; b++) PlaneHalves[b] = uint16_t((b >> 4) | (b & 0x0F) << 8);
+  for (uint32_t b = 0; b < 256; b++) {
+    PlaneHalves[0][b] = (b >> 4) | (b & 0x0F) << 8;
+    PlaneHalves[1][b] = PlaneHalves[0][b] << 4;
+  }
   QuadColoursBuilt = false;
 }
 
 // The 8 pixels of one pattern row in one palette, pixel k in byte k.
 static inline uint64_t RowPixels(uint32_t low, uint32_t high, uint32_t palette) {
-  const uint32_t halves = PlaneHalves[low] | uint32_t(PlaneHalves[high]) << 4;
-  const uint32_t* colours = QuadColours[palette];
-  return colours[halves & 0xFF] | uint64_t(colours[halves >> 8]) << 32;
+  const uint32_t halves = PlaneHalves[0][low] | PlaneHalves[1][high];
+  const uint64_t(*colours)[256] = QuadColours[palette];
+  return colours[0][halves & 0xFF] | colours[1][halves >> 8];
 }
 
 static void RefreshQuadColours() {
@@ -65,7 +71,8 @@ static void RefreshQuadColours() {
         uint32_t c = ((i >> (3 - k)) & 1) | (((i >> (7 - k)) & 1) << 1);
         v |= uint32_t(colour[c]) << (8 * k);
       }
-      QuadColours[p][i] = v;
+      QuadColours[p][0][i] = v;
+      QuadColours[p][1][i] = uint64_t(v) << 32;
     }
   }
   QuadColoursBuilt = true;
@@ -77,6 +84,9 @@ void CatchUpPpu() {
   // huge distance and is simply drawn to its end.
   uint32_t elapsed = CpuTimestamp * uint32_t(kCpuCycleUnits) - LineStartTime;
   uint32_t dots = PalEmulation ? elapsed / 15 : elapsed >> 4;
+  // Before the beam has passed a whole tile there is nothing to fetch or draw (as a line
+  // opens, mostly).
+  if (dots < 8) return;
   if (dots > 0x10000) dots = 0x10000;
   RenderBackground(int(dots));
 }
@@ -182,7 +192,9 @@ static void FetchRuns(int from, int to, uint32_t& address, PatternRowOf patternO
   uint32_t low = PatternShift[0], high = PatternShift[1], attributes = AttributeShift;
   const int firstDrawn = from < 2 ? 2 : from;
   if (to > firstDrawn) {
-    for (int k = 0; k < 2; k++) {  // steps from-2 and from-1, in bytes 1 and 0 of the registers
+    // Steps from-2 and from-1, in bytes 1 and 0 of the registers; steps before 0 belong to
+    // the line before and are never drawn.
+    for (int k = from < 2 ? 2 - from : 0; k < 2; k++) {
       const uint32_t s = 8 * uint32_t(1 - k);
       const uint64_t pixels = RowPixels((low >> s) & 0xFF, (high >> s) & 0xFF, (attributes >> (2 * k)) & 3);
       std::memcpy(streamAt + 8 * (from - 2 + k), &pixels, 8);
@@ -223,7 +235,12 @@ static void FetchRuns(int from, int to, uint32_t& address, PatternRowOf patternO
 
   if (to > firstDrawn) {
     const size_t bytes = size_t(to - firstDrawn) * 8;
-    std::memcpy(LineOutput, streamAt + 8 * (firstDrawn - 2) + (FineX & 7), bytes);
+    const uint8_t* const drawn = streamAt + 8 * (firstDrawn - 2) + (FineX & 7);
+    // Most lines are drawn whole in one go; a copy of fixed size needs no length loop.
+    if (bytes == 256)
+      std::memcpy(LineOutput, drawn, 256);
+    else
+      std::memcpy(LineOutput, drawn, bytes);
     LineOutput += bytes;
   }
 }

@@ -1,5 +1,6 @@
 // Sprites: evaluated and fetched once at the end of each line for the next one, drawn into a
 // line buffer, and merged into the next line after its background.
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -17,11 +18,14 @@ uint8_t SpriteZeroMask;
 
 static_assert(std::endian::native == std::endian::little, "sprite pixels are stored as words");
 
-static uint8_t ReverseBits(uint8_t m) {
-  m = uint8_t((m & 0xF0) >> 4 | (m & 0x0F) << 4);
-  m = uint8_t((m & 0xCC) >> 2 | (m & 0x33) << 2);
-  return uint8_t((m & 0xAA) >> 1 | (m & 0x55) << 1);
-}
+// Each byte with its bits in the opposite order: a mirrored sprite's pattern row.
+static constexpr std::array<uint8_t, 256> kReversedBits = [] {
+  std::array<uint8_t, 256> reversed{};
+  for (uint32_t b = 0; b < 256; b++)
+    for (uint32_t k = 0; k < 8; k++)
+      if (b & (1u << k)) reversed[b] |= uint8_t(0x80 >> k);
+  return reversed;
+}();
 
 // Which of the 64 sprites cover each line, worked out from a copy of sprite RAM and the
 // sprite height: games rewrite sprite RAM about once a frame, so the 64 range tests per line
@@ -144,15 +148,13 @@ void RenderSpriteLine() {
     const uint8_t* entry = SpriteList + i * 4;
     uint8_t low = entry[0], high = entry[1], attributes = entry[2];
     uint32_t x = entry[3];
-    uint8_t m = low | high;
-    if (!m) continue;
-    bool flip = attributes & 0x40;
+    if (!(low | high)) continue;
+    // Mirrored, bit 0 of the pattern is the leftmost pixel.
+    if (attributes & 0x40) low = kReversedBits[low], high = kReversedBits[high];
     if (i == 0 && SpriteZeroInList && !(PpuStatus & 0x40)) {
-      SpriteZeroMask = flip ? ReverseBits(m) : m;
+      SpriteZeroMask = low | high;
       SpriteZeroX = int(x);
     }
-    // Mirrored, bit 0 of the pattern is the leftmost pixel.
-    if (flip) low = ReverseBits(low), high = ReverseBits(high);
     const uint32_t left = uint32_t(low >> 4) | (high & 0xF0u);
     const uint32_t right = (low & 0x0Fu) | uint32_t((high & 0x0F) << 4);
     const uint32_t palette = attributes & 3;

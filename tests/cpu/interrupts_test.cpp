@@ -2,6 +2,9 @@
 // one-shot debug IRQ, JAM and reset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "cpu_harness.h"
 
 namespace {
@@ -84,6 +87,55 @@ TEST(Interrupts, IrqLineTestedAgainstTheFlagsOfTheLastFetch) {
       EXPECT_EQ(Cpu.PC, c.pcs[step]) << "after step " << step;
     }
     EXPECT_EQ(Cpu.interruptRequests, IrqBoard) << "the line stays up until its owner clears it";
+  }
+}
+
+// The same rows within one run of many instructions, the line raised by a cycle hook during
+// the fetch of the step before (as a board's counter raises it): the run looks at the
+// requests between instructions exactly where single steps do.
+std::vector<uint16_t> FetchesWithinOneRun;
+int RaiseAtFetch;
+
+void RecordFetchAndRaise(int) {
+  FetchesWithinOneRun.push_back(cpu_test::Trace.back().address);
+  if (int(FetchesWithinOneRun.size()) == RaiseAtFetch) RaiseIrq(IrqBoard);
+}
+
+TEST(Interrupts, IrqLineTestedAgainstTheFlagsOfTheLastFetchWithinOneRun) {
+  for (const IrqCase& c : kIrqCases) {
+    SCOPED_TRACE(c.name);
+    PrepareVectors();
+    for (size_t i = 0; i < c.code.size(); i++) cpu_test::Memory[0x8000 + i] = c.code[i];
+    cpu_test::StartAt(0x8000, c.p, 0xFA);
+    for (size_t i = 0; i < c.stack.size(); i++) cpu_test::Ram[0x1FB + i] = c.stack[i];
+    // The opcode fetches the single steps make: one before each step that is not the
+    // interrupt sequence, then the handler's first.
+    std::vector<uint16_t> expected;
+    uint16_t at = 0x8000;
+    bool taken = false;
+    for (uint16_t pc : c.pcs) {
+      if (pc == kIrqHandler) {
+        taken = true;
+        break;
+      }
+      expected.push_back(at);
+      at = pc;
+    }
+    if (taken) expected.push_back(kIrqHandler);
+    FetchesWithinOneRun.clear();
+    RaiseAtFetch = c.raiseBeforeStep;
+    if (c.raiseBeforeStep == 0) RaiseIrq(IrqBoard);
+    CpuCycleHook = RecordFetchAndRaise;
+    Cpu.cycleBudget = 0;
+    CpuInterpreter(60);  // 20 cycles: the longest row and a few more instructions
+    CpuCycleHook = nullptr;
+    ASSERT_GE(FetchesWithinOneRun.size(), expected.size());
+    EXPECT_EQ(
+        std::vector<uint16_t>(FetchesWithinOneRun.begin(), FetchesWithinOneRun.begin() + expected.size()),
+        expected);
+    if (!taken) {
+      EXPECT_EQ(std::count(FetchesWithinOneRun.begin(), FetchesWithinOneRun.end(), kIrqHandler), 0);
+    }
   }
 }
 
