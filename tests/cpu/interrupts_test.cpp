@@ -74,13 +74,18 @@ const IrqCase kIrqCases[] = {
     {"PLP setting I still lets one through", {0x28, 0xEA}, 0x20, {0x04}, 1, {0x8001, kIrqHandler}},
 };
 
+// The row's program, registers and stack on a fresh machine.
+void LoadIrqCase(const IrqCase& c) {
+  PrepareVectors();
+  for (size_t i = 0; i < c.code.size(); i++) cpu_test::Memory[0x8000 + i] = c.code[i];
+  cpu_test::StartAt(0x8000, c.p, 0xFA);
+  for (size_t i = 0; i < c.stack.size(); i++) cpu_test::Ram[0x1FB + i] = c.stack[i];
+}
+
 TEST(Interrupts, IrqLineTestedAgainstTheFlagsOfTheLastFetch) {
   for (const IrqCase& c : kIrqCases) {
     SCOPED_TRACE(c.name);
-    PrepareVectors();
-    for (size_t i = 0; i < c.code.size(); i++) cpu_test::Memory[0x8000 + i] = c.code[i];
-    cpu_test::StartAt(0x8000, c.p, 0xFA);
-    for (size_t i = 0; i < c.stack.size(); i++) cpu_test::Ram[0x1FB + i] = c.stack[i];
+    LoadIrqCase(c);
     for (size_t step = 0; step < c.pcs.size(); step++) {
       if (int(step) == c.raiseBeforeStep) RaiseIrq(IrqBoard);
       cpu_test::Step();
@@ -104,10 +109,7 @@ void RecordFetchAndRaise(int) {
 TEST(Interrupts, IrqLineTestedAgainstTheFlagsOfTheLastFetchWithinOneRun) {
   for (const IrqCase& c : kIrqCases) {
     SCOPED_TRACE(c.name);
-    PrepareVectors();
-    for (size_t i = 0; i < c.code.size(); i++) cpu_test::Memory[0x8000 + i] = c.code[i];
-    cpu_test::StartAt(0x8000, c.p, 0xFA);
-    for (size_t i = 0; i < c.stack.size(); i++) cpu_test::Ram[0x1FB + i] = c.stack[i];
+    LoadIrqCase(c);
     // The opcode fetches the single steps make: one before each step that is not the
     // interrupt sequence, then the handler's first.
     std::vector<uint16_t> expected;
