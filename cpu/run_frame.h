@@ -114,23 +114,18 @@ CPU_INLINE void StepAfterFetch(int32_t elapsed) {
   AdvanceApu(elapsed);
 }
 
-// Whether the poll before the next fetch would act. A level IRQ held while interrupts are
-// masked is the common standing request (the frame counter's flag in many games): with
-// nothing else pending the poll would do nothing, so it is skipped.
-CPU_INLINE bool InterruptPollDue() {
+// Whether a poll would act against the flags p: any request but the level IRQ lines, or an
+// IRQ line with I clear in p. A level IRQ held while interrupts are masked is the common
+// standing request (the frame counter's flag in many games): with nothing else pending the
+// poll would do nothing, so it is skipped.
+CPU_INLINE bool InterruptPollActs(uint8_t p) {
   return Cpu.interruptRequests &&
-         ((Cpu.interruptRequests & (ReqReset | ReqNmiDelayed | ReqNmi | IrqDebug)) || !(Cpu.prevP & FlagI));
+         ((Cpu.interruptRequests & (ReqReset | ReqNmiDelayed | ReqNmi | IrqDebug)) || !(p & FlagI));
 }
+// The poll before the next fetch looks at the I of the last opcode fetch.
+CPU_INLINE bool InterruptPollDue() { return InterruptPollActs(Cpu.prevP); }
 
-// Whether the poll before the fetch after next could act, as far as the state of now tells:
-// that poll looks at the I of the P the next fetch keeps, which is P as it stands unless the
-// next instruction changes I (CLI, PLP and RTI arm the look when they run).
-CPU_INLINE bool InterruptPollPossible() {
-  return Cpu.interruptRequests &&
-         ((Cpu.interruptRequests & (ReqReset | ReqNmiDelayed | ReqNmi | IrqDebug)) || !(Cpu.P & FlagI));
-}
-
-// Whether to look at the requests before this fetch. The hooked run looks whenever any is up,
+// Whether to look at the requests before this fetch. The hooked run looks before every fetch,
 // since a hook may change P behind the processor's back. The plain run looks only while
 // CpuPollArmed is set: while a poll could act, and once after anything that may have made one
 // able to (a request raised, I cleared), so a request masked by I that stands for a whole
@@ -138,7 +133,7 @@ CPU_INLINE bool InterruptPollPossible() {
 template <class M>
 CPU_INLINE bool LookAtInterrupts() {
   if constexpr (M::kHooked)
-    return InterruptPollDue();
+    return true;
   else
     return CpuPollArmed != 0;
 }
@@ -214,7 +209,7 @@ inline void RunCpu(int32_t dots) {
   const RunClock<M> clock;
   FetchStepLimit = CpuCycleHook ? INT32_MAX : 0;
   uint16_t pc = Cpu.PC;
-  if constexpr (!M::kHooked) CpuPollArmed = 1;
+  if constexpr (!M::kHooked) RequestCpuPoll();  // a look before the first fetch
   for (;;) {
     if (LookAtInterrupts<M>()) {
       if (InterruptPollDue()) {
@@ -226,7 +221,9 @@ inline void RunCpu(int32_t dots) {
           return;
         }
       }
-      if constexpr (!M::kHooked) CpuPollArmed = InterruptPollPossible();
+      // The poll after the next fetch looks at the I that fetch keeps: P's as it stands
+      // unless the next instruction changes I (CLI, PLP and RTI arm the look when they run).
+      if constexpr (!M::kHooked) CpuPollArmed = InterruptPollActs(Cpu.P);
     }
     if constexpr (M::kHooked) {
       Cpu.PC = pc;

@@ -48,6 +48,11 @@ static void RefreshDirectWritePage(uint32_t page) {
   DirectWritePages[page] = PageRamWriteCount[page] == kCpuPageSize ? RamPageEntry(page) : nullptr;
 }
 
+static void RefreshDirectPages(uint32_t page) {
+  RefreshDirectReadPage(page);
+  RefreshDirectWritePage(page);
+}
+
 void RecountDirectPages() {
   for (uint32_t page = 0; page < kDirectPages; page++) {
     uint32_t pageReads = 0, ramReads = 0, ramWrites = 0;
@@ -59,17 +64,13 @@ void RecountDirectPages() {
     PageReadCount[page] = pageReads;
     PageRamReadCount[page] = ramReads;
     PageRamWriteCount[page] = ramWrites;
-    RefreshDirectReadPage(page);
-    RefreshDirectWritePage(page);
+    RefreshDirectPages(page);
   }
 }
 
 void SetRamBlock(uint8_t* block) {
   RAM = block;
-  for (uint32_t page = 0; page < kDirectPages; page++) {
-    RefreshDirectReadPage(page);
-    RefreshDirectWritePage(page);
-  }
+  for (uint32_t page = 0; page < kDirectPages; page++) RefreshDirectPages(page);
 }
 
 uint8_t ReadOpenBus(uint32_t) { return Cpu.dataBus; }
